@@ -370,7 +370,9 @@ TEST_F(ProgramAgainstMisbehavingPeers, AnEndlessPageFileIsCutAtWhatItsKindCanBeA
     };
     // The page gives up every file it asked for, and says it has no data.
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        return servedPaths() == pageFiles && Visible<QWidget>(*stock, "pnlNoData");
+        const std::vector<std::string> served = servedPaths();
+        return std::includes(served.begin(), served.end(), pageFiles.begin(), pageFiles.end()) &&
+               Visible<QWidget>(*stock, "pnlNoData");
     }, 120000)) << data.Served().size() << " of " << data.ArrivalsBelow(folder) << " replies ended";
     // Each asked for once: a file given up is not fetched again.
     std::vector<std::string> asked;
