@@ -65,8 +65,11 @@ protected:
         moneyFund_ = roles.moneyFund;
     }
 
-    // Puts a file on the server below "Fund/<module>/<code>/".
+    // Puts a file on the server below "Fund/<module>/<code>/", once every download queued before
+    // has been delivered: a page that asks for a file while its last download is still being
+    // delivered is answered from that reply, which would then be the file served before.
     void Serve(const sim::SampleSecurity& fund, const char* module, const std::string& name, const Body& body) {
+        env_.Settle();
         const platform::Bytes packed = f10test::Pack(body.bytes());
         const auto path = env_.ServerFile(std::string("Fund/") + module + "/" + fund.code + "/" + fund.code + name);
         std::filesystem::create_directories(path.parent_path());

@@ -34,8 +34,6 @@ protected:
 
     void SetUp() override {
         ShellTest::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
         cwd_ = std::filesystem::current_path();
         WriteFiles();
         http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
@@ -48,7 +46,6 @@ protected:
         velmora::SetDataCenterTimes({});
         common::CreateSetwellCenterObject()->SetUserNumber(0);
         std::filesystem::current_path(cwd_);
-        qunsetenv("TMPDIR");
         ShellTest::TearDown();
     }
     // The files under root_ before the servers start: what the HTTP server serves (below "web")
@@ -108,7 +105,6 @@ protected:
         return dynamic_cast<velmora::TfrmGraph*>(velmora::GetControlCenter()->View(velmora::cwtGraph));
     }
 
-    QTemporaryDir temp_;
     std::filesystem::path cwd_;
     sim::SampleMarket sample_;
     sim::MarketServer market_;

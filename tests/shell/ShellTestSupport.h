@@ -22,6 +22,11 @@
 
 namespace shelltest {
 
+// The folder first on the shell test program's search path (that program defines it): a program
+// put there is found before the system's. The test program sets its search path and its temporary
+// folder once, before any thread; a test never changes the environment.
+std::filesystem::path FirstOnPath();
+
 // A fresh root folder per test with the default colour scheme selected.
 class ShellTest : public TempRootTest {
 protected:

@@ -1,6 +1,7 @@
 // Tests of the command hub's view switching.
 #include <QCoreApplication>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -275,8 +276,10 @@ TEST_F(ControlCenterTest, ALaterCommandOfACodeReplacesTheEarlierOne) {
 }
 
 TEST_F(ControlCenterTest, OfflineDownloaderLoadsOnlyACompleteLibraryWhileOnline) {
-  const std::filesystem::path log = root_ / "stub.log";
-  ::setenv("VELMORA_OFFLINE_STUB_LOG", log.c_str(), 1);
+  // Where the stand-in records its calls: set by the test program before any thread.
+  const char* logFile = std::getenv("VELMORA_OFFLINE_STUB_LOG");
+  ASSERT_NE(logFile, nullptr);
+  const std::filesystem::path log = logFile;
   const std::filesystem::path notALibrary = root_ / "libstashel.so";
   std::ofstream(notALibrary) << "text";
   area_->setWindowTitle("Caption");
@@ -308,7 +311,6 @@ TEST_F(ControlCenterTest, OfflineDownloaderLoadsOnlyACompleteLibraryWhileOnline)
     std::ifstream in(log);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.calls) << c.what;
   }
-  ::unsetenv("VELMORA_OFFLINE_STUB_LOG");
 }
 
 TEST_F(ControlCenterTest, LoginAndLogout) {

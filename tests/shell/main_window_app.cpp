@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "platform/qt/QtMessageLoop.h"
 #include "quote/shell/Application.h"
@@ -17,6 +20,30 @@ namespace {
 
 std::unique_ptr<xtest::TPrivateDesktop> theDesktop;
 std::string theDisplay;
+std::filesystem::path theTempFolder;
+
+// A temporary folder of this process's own and a folder first on its search path, set in the
+// environment once, before any thread starts: the program's threads (its downloads among them)
+// read the environment at any time and may outlive a test, so no test may write it. ctest runs
+// each test in a process of its own, so the program's single-instance lock there is that test's.
+void SetProcessEnvironment() {
+    std::error_code error;
+    std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) base = "/tmp";
+    std::string pattern = (std::filesystem::absolute(base, error) / "velmora-shell-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        ADD_FAILURE() << "no temporary folder below " << base;
+        return;
+    }
+    theTempFolder = pattern;
+    std::filesystem::create_directories(theTempFolder / "bin", error);
+    ::setenv("TMPDIR", theTempFolder.c_str(), 1);
+    const char* path = std::getenv("PATH");
+    const std::string bin = (theTempFolder / "bin").string();
+    ::setenv("PATH", path && *path ? (bin + ":" + path).c_str() : bin.c_str(), 1);
+    // The offline downloader stand-in's record of its calls.
+    ::setenv("VELMORA_OFFLINE_STUB_LOG", (theTempFolder / "offline-stub.log").c_str(), 1);
+}
 
 // Whether a test of a suite named "...OnDesktop" is to run in this process.
 bool DesktopWanted() {
@@ -31,6 +58,7 @@ bool DesktopWanted() {
 class ShellApplication : public testing::Environment {
 public:
     void SetUp() override {
+        SetProcessEnvironment();
         if (DesktopWanted()) {
             theDesktop = std::make_unique<xtest::TPrivateDesktop>();
             const std::string failure = theDesktop->Start();
@@ -56,6 +84,8 @@ public:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app_.reset();
         theDesktop.reset();  // after the application: it is the display's client
+        std::error_code error;
+        if (!theTempFolder.empty()) std::filesystem::remove_all(theTempFolder, error);
     }
 
 private:
@@ -67,3 +97,4 @@ testing::Environment* const kShellApplication = testing::AddGlobalTestEnvironmen
 }  // namespace
 
 const std::string& shelltest::DesktopDisplay() { return theDisplay; }
+std::filesystem::path shelltest::FirstOnPath() { return theTempFolder / "bin"; }

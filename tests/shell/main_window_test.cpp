@@ -565,14 +565,12 @@ TEST_F(MainWindowTest, ExternalToolsStartWithTheirArgumentsWithoutAShell) {
 
 namespace {
 
-// The program itself, started the way a user starts it, with its own temporary folder so that its
-// single-instance lock is this test's.
+// The program itself, started the way a user starts it, with this test process's temporary folder
+// (one per test under ctest), so that its single-instance lock is this test's.
 class ProgramTest : public shelltest::ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program_.setProcessEnvironment(environment);
@@ -584,7 +582,6 @@ protected:
             program_.kill();
             program_.waitForFinished();
         }
-        qunsetenv("TMPDIR");
         ShellTest::TearDown();
     }
     bool Ended(int limitMs) {
@@ -600,8 +597,9 @@ protected:
     QString LockPath() {
         platform::SingleInstance probe(MainCaption());
         if (!probe.TryBecomeFirst()) return {};
-        const QStringList locks = QDir(temp_.path()).entryList({"*.lock"}, QDir::Files);
-        return locks.size() == 1 ? QDir(temp_.path()).filePath(locks[0]) : QString();
+        const QDir folder(QDir::tempPath());
+        const QStringList locks = folder.entryList({"*.lock"}, QDir::Files);
+        return locks.size() == 1 ? folder.filePath(locks[0]) : QString();
     }
     // Whether the program runs on as the one copy: its lock names it and it answers a later start.
     // (A socket file there may be the one the ended copy left, which the program removes before it
@@ -618,7 +616,6 @@ protected:
                program.state() == QProcess::Running;
     }
 
-    QTemporaryDir temp_;
     QProcess program_;
 };
 

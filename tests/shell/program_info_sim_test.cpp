@@ -209,7 +209,6 @@ TEST_F(ProgramInfoAgainstSimulator, TheMessageTimerPollsTheStampThroughTheHub) {
 }
 
 TEST_F(ProgramInfoAgainstSimulator, TheInfoMineWindowListsTheHubsEntriesOfTheClickedCategory) {
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");  // the web engine headless
     {  // the exchange-information markers are on
         TUserProfile profile;
         profile.SetShowNewsMine(true);

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -173,17 +174,16 @@ private:
     testsupport::LoopbackServer server_;  // last: serves once everything above exists
 };
 
-// A desktop opener, a script put first on the search path while this lives. The script writes its
-// process id and argument to `log` ("<pid> <argument>" lines, each whole once there), then runs
-// `script`; a new one replaces it.
+// A desktop opener, a script in the folder first on the search path while this lives. The script
+// writes its process id and argument to `log` ("<pid> <argument>" lines, each whole once there),
+// then runs `script`; a new one replaces it.
 class OpenerFirstOnPath {
 public:
-    OpenerFirstOnPath(const std::filesystem::path& bin, std::filesystem::path log)
-        : bin_(bin), log_(std::move(log)), kept_(qgetenv("PATH")) {
-        std::filesystem::create_directories(bin_);
-        qputenv("PATH", QByteArray::fromStdString(bin_.string()) + ":" + kept_);
+    explicit OpenerFirstOnPath(std::filesystem::path log) : bin_(shelltest::FirstOnPath()), log_(std::move(log)) {}
+    ~OpenerFirstOnPath() {
+        std::error_code error;
+        std::filesystem::remove(bin_ / "xdg-open", error);
     }
-    ~OpenerFirstOnPath() { qputenv("PATH", kept_); }
     void Use(const std::string& script) const {
         std::filesystem::remove(log_);
         {
@@ -209,7 +209,6 @@ public:
 private:
     const std::filesystem::path bin_;
     const std::filesystem::path log_;
-    const QByteArray kept_;
 };
 
 // The resident and the peak memory of this process, in KiB.
@@ -359,11 +358,28 @@ TEST_F(ProgramAgainstMisbehavingPeers, AnEndlessPageFileIsCutAtWhatItsKindCanBeA
     ASSERT_NE(stock, nullptr);
     const long residentBefore = ProcStatusKb("VmRSS:");
     ClickTree(*stock, "大股东");
+    // The page asks for its date list and its two side files at once; the one worker fetches them
+    // in turn, so the no-data picture may show before the last of them has even been asked for.
+    const std::vector<std::string> pageFiles = {folder + "600000_DateList.F10", folder + "600000_Last12.F10",
+                                                folder + "600000_NewChange.F10"};
+    const auto servedPaths = [&] {
+        std::vector<std::string> paths;
+        for (const auto& served : data.Served()) paths.push_back(served.path);
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    };
     // The page gives up every file it asked for, and says it has no data.
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        return data.ArrivalsBelow(folder) > 0 && data.Served().size() == data.ArrivalsBelow(folder) &&
+        const std::vector<std::string> served = servedPaths();
+        return std::includes(served.begin(), served.end(), pageFiles.begin(), pageFiles.end()) &&
                Visible<QWidget>(*stock, "pnlNoData");
     }, 120000)) << data.Served().size() << " of " << data.ArrivalsBelow(folder) << " replies ended";
+    // Each asked for once: a file given up is not fetched again.
+    std::vector<std::string> asked;
+    for (const std::string& path : data.Arrivals())
+        if (path.starts_with(folder)) asked.push_back(path);
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, pageFiles);
     EXPECT_TRUE(shelltest::ProcessUntil([&] { return Visible<QWidget>(*stock, "pnlNoData") != nullptr; }));
     for (const auto& served : data.Served()) {
         SCOPED_TRACE(served.path);
@@ -420,7 +436,7 @@ TEST_F(ProgramAgainstMisbehavingPeers, APageOpenedWhileAnotherPagesFilesTrickleL
 // workbook went exactly when no program opened it.
 TEST_F(ProgramAgainstMisbehavingPeers, AnExportedWorkbookNoProgramOpensIsToldWhereItWent) {
     ServeTwoBalanceSheets();
-    OpenerFirstOnPath opener(root_ / "bin", root_ / "opened.txt");
+    OpenerFirstOnPath opener(root_ / "opened.txt");
 
     MisbehavingDataServer data(http_->Port(), "/none/", MisbehavingDataServer::TReply::Endless);
     QWidget* stock = StartAndOpenStockForm(data);
@@ -487,7 +503,7 @@ TEST_F(ProgramAgainstMisbehavingPeers, AnExportedWorkbookNoProgramOpensIsToldWhe
 // is; when one does, nothing more is said. Either way the opener's process is waited for.
 TEST_F(ProgramAgainstMisbehavingPeers, AFolderNoFileManagerOpensIsToldWithItsPath) {
     ServeTwoBalanceSheets();
-    OpenerFirstOnPath opener(root_ / "bin", root_ / "opened.txt");
+    OpenerFirstOnPath opener(root_ / "opened.txt");
 
     MisbehavingDataServer data(http_->Port(), "/none/", MisbehavingDataServer::TReply::Endless);
     QWidget* stock = StartAndOpenStockForm(data);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -85,7 +86,21 @@ struct Column {
     std::int64_t tickCount = 0;  // the ticks of the day known to the program
 };
 
+// What the program holds of a share that a paint draws: what moved during a paint may be drawn only
+// in part.
+std::tuple<std::int32_t, std::int64_t, std::size_t> Held(const TStockData* record) {
+    if (!record) return {-1, -1, 0};
+    return {record->updateTime, record->tickSegments.Empty() ? -1 : record->tickSegments.Back().EndIndex(),
+            record->deals.Size()};
+}
+
+// An empty column when the share moved during the paint.
 Column Read(TfrmGraph& view, std::int64_t code) {
+    TSecurityTables& tables = GetDataCenter()->Tables();
+    const auto before = [&] {
+        auto lock = tables.Lock();
+        return Held(tables.FindStock(code));
+    }();
     view.repaint();
     Column c;
     TPricePanelGraph* graph = view.Graph();
@@ -104,10 +119,10 @@ Column Read(TfrmGraph& view, std::int64_t code) {
         c.lastLots = rows[rows.size() - 2].text;
     }
     const IPanelHub& hub = view.PanelHub();
-    TSecurityTables& tables = GetDataCenter()->Tables();
     auto lock = tables.Lock();
     const TStockData* record = tables.FindStock(code);
     if (!record || record->tickSegments.Empty()) return c;
+    if (Held(record) != before) return Column{};
     c.quoteTime = record->updateTime;
     c.heldPrice = record->now.price;
     c.bestBid = record->now.bids[0].price;

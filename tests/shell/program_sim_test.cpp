@@ -831,8 +831,6 @@ TEST_F(ProgramAgainstSimulator, CommunicationSettingsFromTheLoginDialogAndTheMen
 }
 
 TEST_F(ProgramAgainstSimulator, TheLoginShowsTheLatestInformationPageThatClosesItselfAfterAMinute) {
-    // The web engine headless, as root too.
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     std::filesystem::create_directories(root_ / "web");
     std::ofstream(root_ / "web" / "hot.html") << "<html><head><title>hot</title></head><body>news</body></html>";
     extraAddresses_ = "HotInfoURL=" + http_->Url("/hot.html") + "\n";

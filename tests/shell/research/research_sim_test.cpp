@@ -58,8 +58,6 @@ protected:
         cwd_ = fs::current_path(error);
         if (error) cwd_ = "/";
         ShellTest::SetUp();
-        ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the single-instance lock of this test only
         sim::WriteSampleResearchFiles(sample_, root_ / "web");
         http_ = std::make_unique<sim::HttpSimServer>(root_ / "web");
         sim::RegisterMarketHandlers(market_, sample_);
@@ -72,7 +70,6 @@ protected:
         http_.reset();
         SetDataCenterTimes({});
         common::CreateSetwellCenterObject()->SetUserNumber(0);
-        qunsetenv("TMPDIR");
         std::error_code error;
         fs::current_path(cwd_, error);
         ShellTest::TearDown();
@@ -89,7 +86,6 @@ protected:
         GetControlCenter()->Services().inform = [this](const QString&, const QString& text) { informed_ << text; };
     }
 
-    QTemporaryDir temp_;
     fs::path cwd_;
     sim::SampleMarket sample_{sim::SampleMarketOptions{.securities = kSecurities}};
     sim::MarketServer market_;
