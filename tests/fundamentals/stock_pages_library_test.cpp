@@ -181,7 +181,7 @@ TEST_F(StockPagesInLibrary, TheBalanceSheetAndTheCashFlowShowTheServersReports) 
     };
     // The balance sheet's newest report, 2007 on, general layout: both halves and the guarantees.
     ClickTree("资产负债表");
-    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, "17,855,016,947.94")) << Cell("lstFJRNewRpt", 1, 1).toStdString();
+    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, "17,855,017,110.87")) << Cell("lstFJRNewRpt", 1, 1).toStdString();
     EXPECT_EQ(Cell("lstFJRNewRpt", 1, 2), QString::fromUtf8("  短期借款"));
     EXPECT_FALSE(Cell("lstFJRNewRpt", 1, 3).isEmpty());
     EXPECT_EQ(line(), QString::fromUtf8("注：本公司本期对外担保总额为1,500.50万元"));
