@@ -859,6 +859,56 @@ TEST_F(MovingQuotesAcrossTheMarket, AMovingMinutesAmountIsWhatItsTicksTraded) {
     }
 }
 
+// Every minute up to the first move, the opening auction's among them, trades for what its ticks
+// traded (price times shares) and their lots, beside moving quotes and still ones, for shares of both
+// exchanges, a B share and a bond. A tick's price is on the price step, so the ticks meet a minute's
+// amount to within half a step of one lot; the wire's float adds its step of the day's amount.
+TEST_F(MovingQuotesAcrossTheMarket, StillMinutesTradeWhatTheirTicksTraded) {
+    for (const bool moving : {true, false}) {
+        SCOPED_TRACE(moving ? "moving" : "still");
+        if (!moving) Start({"--port", "0", "--still-quotes"});
+        const sim::SampleSecurity* securities[] = {Market().Find("600000", common::kMarketShanghai),
+                                                   Market().Find("000001", common::kMarketShenzhen),
+                                                   &First(common::kKindBShare), &First(common::kKindGovernmentBond)};
+        for (const sim::SampleSecurity* s : securities) {
+            ASSERT_NE(s, nullptr);
+            SCOPED_TRACE(s->code);
+            Bytes minuteFields = Security(*s);
+            minuteFields.insert(minuteFields.end(), {0, 0, 0, 0, 0, 0});  // today, from point 0
+            const auto minutes = DecodeMinuteReply(Ask(Request(10004, minuteFields)));
+            ASSERT_TRUE(minutes);
+            std::vector<TL2FullTrans> ticks;
+            for (;;) {
+                Bytes tickFields = Security(*s);
+                platform::ByteWriter tickOut(tickFields);
+                tickOut.I32(static_cast<std::int32_t>(ticks.size()));
+                tickOut.I32(sim::kMaxTicksPerReply);
+                const auto window = DecodeTickReply(Ask(Request(kTickRequestType, tickFields)));
+                if (window) ticks.insert(ticks.end(), window->ticks.begin(), window->ticks.end());
+                if (!window || window->ticks.size() < static_cast<std::size_t>(sim::kMaxTicksPerReply)) break;
+            }
+            const auto& points = minutes->points;
+            const int last = moving ? sim::QuoteMotion::kFirstMovePoint - 1 : sim::MarketDay::kPoints - 1;
+            ASSERT_GT(points.size(), static_cast<std::size_t>(last));
+            const double shares = sim::MarketDay::LotSize(s->kind);
+            const double halfStep = sim::MarketDay::Tick(s->kind) * shares / 2;
+            std::size_t k = 0;
+            for (int point = sim::MarketDay::kFirstTrade; point <= last; ++point) {
+                SCOPED_TRACE(point);
+                const auto minute = static_cast<std::uint32_t>(sim::Level2Day::MinuteStart(point) / 100);
+                double amount = 0, lots = 0;
+                for (; k < ticks.size() && ticks[k].time / 100 == minute; ++k)
+                    amount += double(ticks[k].price) * ticks[k].volume * shares, lots += ticks[k].volume;
+                const auto& before = points[static_cast<std::size_t>(point - 1)];
+                const float day = points[static_cast<std::size_t>(point)].amount;
+                EXPECT_EQ(points[static_cast<std::size_t>(point)].volume - before.volume, lots);
+                EXPECT_NEAR(double(day) - double(before.amount), amount,
+                            halfStep + double(std::nextafter(day, 2 * day) - day) + amount * 1e-7);
+            }
+        }
+    }
+}
+
 // A security whose day closed a few price steps from its daily limit (10 % of the previous close,
 // 5 % under special treatment, on the price step as the minute chart's title works them out) is
 // carried towards it by the moves: no quote, today's bar, minute, tick or ranking goes past the
