@@ -534,6 +534,7 @@ TEST(SimulatedMarketDay, SameSeedSameDayWithinTheLimits) {
 #include "tools/sim/Level2Day.h"
 #include "tools/sim/Level2Handlers.h"
 #include "tools/sim/http/SampleF10Model.h"
+#include "tools/sim/http/SampleMarketPages.h"
 #include "tools/sim/SampleIndustries.h"
 #include "tools/sim/SampleLevel2Lists.h"
 
@@ -730,7 +731,7 @@ TEST_F(MovingQuotesAcrossTheMarket, IndustryListsShowTheSharesNow) {
         SCOPED_TRACE(code);
         double traded = 0, floating = 0;
         for (const auto* s : shares) {
-            if (s->industry != code || s->circulatingShares <= 0) continue;
+            if (s->industry != code || !sim::SampleIndustryCounts(*s) || s->circulatingShares <= 0) continue;
             traded += quotes.at(Key(s->code, s->market)).volume * double(sim::MarketDay::LotSize(s->kind));
             floating += double(s->circulatingShares) * 10000;
         }
@@ -748,6 +749,30 @@ TEST_F(MovingQuotesAcrossTheMarket, IndustryListsShowTheSharesNow) {
             EXPECT_EQ(stock.price, quotes.at(Key((*s)->code, (*s)->market)).price) << (*s)->code;
         }
     }
+}
+
+// An industry's list of shares on the Level-2 block holds the shares its fundamentals board counts:
+// as many, and no B share, for every industry of the market.
+TEST_F(MovingQuotesAcrossTheMarket, AnIndustryListsTheSharesItsBoardCounts) {
+    TLevel2MarketLists lists;
+    const auto ask = [&](std::int32_t type, const std::string& body) {
+        return ApplyLevel2ListReply(type, Ask(Bytes(body.begin(), body.end())), lists, InnerCodeOf()).changed;
+    };
+    const std::string boards = sim::SampleBoardsLayout(Market(), "Index/HYBK", static_cast<std::uint32_t>(Market().PrevTradeDate()), nullptr);
+    std::size_t withBShares = 0;
+    for (std::size_t i = 0; i < sim::kSampleIndustries.size(); ++i) {
+        const auto& industry = sim::kSampleIndustries[i];
+        SCOPED_TRACE(std::string(industry.code));
+        ask(kIndustryStocksRequestType, BuildIndustryStocksRequest(std::string(industry.code)));
+        // The board's " t44=<name> i=<shares>" field, none for an industry without shares.
+        std::size_t counted = 0;
+        const std::string field = " t44=" + std::string(industry.name) + " i=";
+        if (const auto at = boards.find(field); at != std::string::npos) counted = std::stoul(boards.substr(at + field.size()));
+        EXPECT_EQ(lists.industryStocks[i].size(), counted);
+        for (const auto& s : Market().Securities())
+            withBShares += s.kind == common::kKindBShare && s.industry == industry.code && counted > 0;
+    }
+    EXPECT_GT(withBShares, 0u) << "an industry with a B share among its securities";
 }
 
 // The rising and falling counts and today's bars of every security are the quotes at the round of
