@@ -121,7 +121,10 @@ TEST_F(SampleFigures, TheNewSampleSecuritiesAreThere) {
 TEST_F(SampleFigures, TheHoldersAreInvented) {
     static constexpr const char* kReal[] = {"中信", "中国人寿", "工商银行", "建设银行", "农业银行", "中国银行", "招商", "平安",
                                             "社保", "汇金", "中国证券金融", "香港中央结算", "太平洋人寿", "新华人寿", "泰康",
-                                            "上证50交易型", "沪深300交易型", "基本养老保险"};
+                                            "上证50交易型", "沪深300交易型", "基本养老保险",
+                                            // cities, whose investment companies are real firms
+                                            "武汉", "苏州", "无锡", "宁波", "佛山", "青岛", "成都", "厦门", "合肥", "长沙", "南京",
+                                            "杭州", "温州", "大连", "烟台", "常州"};
     const auto roles = Roles();
     const std::uint32_t newest = files_->reportDates.front();
     for (const sim::SampleFigures figures : {sim::SampleFigures::Normal, sim::SampleFigures::MarketWide}) {
@@ -1245,7 +1248,7 @@ TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
              }
              // A few names rendered by hand.
              const std::pair<const char*, const char*> rendered[] = {
-                 {"国泰银行", "Guotai Bank Co., Ltd."}, {"嘉安农业", "Jia'an Agriculture Co., Ltd."},
+                 {"澜泰银行", "Lantai Bank Co., Ltd."}, {"嘉安农业", "Jia'an Agriculture Co., Ltd."},
                  {"天中钢铁", "Tianzhong Iron & Steel Co., Ltd."}, {"*ST海泰", "Haitai Co., Ltd."}};
              for (const auto& [name, english] : rendered) {
                  sim::SampleSecurity s;

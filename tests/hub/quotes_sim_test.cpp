@@ -536,6 +536,7 @@ TEST(SimulatedMarketDay, SameSeedSameDayWithinTheLimits) {
 #include "tools/sim/Level2Day.h"
 #include "tools/sim/Level2Handlers.h"
 #include "tools/sim/http/SampleF10Model.h"
+#include "tools/sim/http/SampleMarketPages.h"
 #include "tools/sim/SampleIndustries.h"
 #include "tools/sim/SampleLevel2Lists.h"
 
@@ -732,7 +733,7 @@ TEST_F(MovingQuotesAcrossTheMarket, IndustryListsShowTheSharesNow) {
         SCOPED_TRACE(code);
         double traded = 0, floating = 0;
         for (const auto* s : shares) {
-            if (s->industry != code || s->circulatingShares <= 0) continue;
+            if (s->industry != code || !sim::SampleIndustryCounts(*s) || s->circulatingShares <= 0) continue;
             traded += quotes.at(Key(s->code, s->market)).volume * double(sim::MarketDay::LotSize(s->kind));
             floating += double(s->circulatingShares) * 10000;
         }
@@ -750,6 +751,30 @@ TEST_F(MovingQuotesAcrossTheMarket, IndustryListsShowTheSharesNow) {
             EXPECT_EQ(stock.price, quotes.at(Key((*s)->code, (*s)->market)).price) << (*s)->code;
         }
     }
+}
+
+// An industry's list of shares on the Level-2 block holds the shares its fundamentals board counts:
+// as many, and no B share, for every industry of the market.
+TEST_F(MovingQuotesAcrossTheMarket, AnIndustryListsTheSharesItsBoardCounts) {
+    TLevel2MarketLists lists;
+    const auto ask = [&](std::int32_t type, const std::string& body) {
+        return ApplyLevel2ListReply(type, Ask(Bytes(body.begin(), body.end())), lists, InnerCodeOf()).changed;
+    };
+    const std::string boards = sim::SampleBoardsLayout(Market(), "Index/HYBK", static_cast<std::uint32_t>(Market().PrevTradeDate()), nullptr);
+    std::size_t withBShares = 0;
+    for (std::size_t i = 0; i < sim::kSampleIndustries.size(); ++i) {
+        const auto& industry = sim::kSampleIndustries[i];
+        SCOPED_TRACE(std::string(industry.code));
+        ask(kIndustryStocksRequestType, BuildIndustryStocksRequest(std::string(industry.code)));
+        // The board's " t44=<name> i=<shares>" field, none for an industry without shares.
+        std::size_t counted = 0;
+        const std::string field = " t44=" + std::string(industry.name) + " i=";
+        if (const auto at = boards.find(field); at != std::string::npos) counted = std::stoul(boards.substr(at + field.size()));
+        EXPECT_EQ(lists.industryStocks[i].size(), counted);
+        for (const auto& s : Market().Securities())
+            withBShares += s.kind == common::kKindBShare && s.industry == industry.code && counted > 0;
+    }
+    EXPECT_GT(withBShares, 0u) << "an industry with a B share among its securities";
 }
 
 // The rising and falling counts and today's bars of every security are the quotes at the round of
@@ -858,6 +883,56 @@ TEST_F(MovingQuotesAcrossTheMarket, AMovingMinutesAmountIsWhatItsTicksTraded) {
         const float day = points[point].amount;
         // A tick's price is a float too: a few parts in 10^8 of what it traded.
         EXPECT_NEAR(double(day) - double(points[point - 1].amount), amount, double(std::nextafter(day, 2 * day) - day) + amount * 1e-7);
+    }
+}
+
+// Every minute up to the first move, the opening auction's among them, trades for what its ticks
+// traded (price times shares) and their lots, beside moving quotes and still ones, for shares of both
+// exchanges, a B share and a bond. A tick's price is on the price step, so the ticks meet a minute's
+// amount to within half a step of one lot; the wire's float adds its step of the day's amount.
+TEST_F(MovingQuotesAcrossTheMarket, StillMinutesTradeWhatTheirTicksTraded) {
+    for (const bool moving : {true, false}) {
+        SCOPED_TRACE(moving ? "moving" : "still");
+        if (!moving) Start({"--port", "0", "--still-quotes"});
+        const sim::SampleSecurity* securities[] = {Market().Find("600000", common::kMarketShanghai),
+                                                   Market().Find("000001", common::kMarketShenzhen),
+                                                   &First(common::kKindBShare), &First(common::kKindGovernmentBond)};
+        for (const sim::SampleSecurity* s : securities) {
+            ASSERT_NE(s, nullptr);
+            SCOPED_TRACE(s->code);
+            Bytes minuteFields = Security(*s);
+            minuteFields.insert(minuteFields.end(), {0, 0, 0, 0, 0, 0});  // today, from point 0
+            const auto minutes = DecodeMinuteReply(Ask(Request(10004, minuteFields)));
+            ASSERT_TRUE(minutes);
+            std::vector<TL2FullTrans> ticks;
+            for (;;) {
+                Bytes tickFields = Security(*s);
+                platform::ByteWriter tickOut(tickFields);
+                tickOut.I32(static_cast<std::int32_t>(ticks.size()));
+                tickOut.I32(sim::kMaxTicksPerReply);
+                const auto window = DecodeTickReply(Ask(Request(kTickRequestType, tickFields)));
+                if (window) ticks.insert(ticks.end(), window->ticks.begin(), window->ticks.end());
+                if (!window || window->ticks.size() < static_cast<std::size_t>(sim::kMaxTicksPerReply)) break;
+            }
+            const auto& points = minutes->points;
+            const int last = moving ? sim::QuoteMotion::kFirstMovePoint - 1 : sim::MarketDay::kPoints - 1;
+            ASSERT_GT(points.size(), static_cast<std::size_t>(last));
+            const double shares = sim::MarketDay::LotSize(s->kind);
+            const double halfStep = sim::MarketDay::Tick(s->kind) * shares / 2;
+            std::size_t k = 0;
+            for (int point = sim::MarketDay::kFirstTrade; point <= last; ++point) {
+                SCOPED_TRACE(point);
+                const auto minute = static_cast<std::uint32_t>(sim::Level2Day::MinuteStart(point) / 100);
+                double amount = 0, lots = 0;
+                for (; k < ticks.size() && ticks[k].time / 100 == minute; ++k)
+                    amount += double(ticks[k].price) * ticks[k].volume * shares, lots += ticks[k].volume;
+                const auto& before = points[static_cast<std::size_t>(point - 1)];
+                const float day = points[static_cast<std::size_t>(point)].amount;
+                EXPECT_EQ(points[static_cast<std::size_t>(point)].volume - before.volume, lots);
+                EXPECT_NEAR(double(day) - double(before.amount), amount,
+                            halfStep + double(std::nextafter(day, 2 * day) - day) + amount * 1e-7);
+            }
+        }
     }
 }
 

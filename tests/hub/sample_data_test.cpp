@@ -29,6 +29,7 @@
 #include "tools/sim/PriceTableHandlers.h"
 #include "tools/sim/QuoteMotion.h"
 #include "tools/sim/SampleBaseData.h"
+#include "tools/sim/SampleIndustries.h"
 #include "tools/sim/SampleLevel2Lists.h"
 #include "tools/sim/SampleMarket.h"
 #include "tools/sim/SampleShareFinance.h"
@@ -226,7 +227,7 @@ void IndustryTurnoverIsItsSharesVolumeOverTheirFloat(const Sample& sample) {
         SCOPED_TRACE(velmora::kIndustries[i].code);
         double traded = 0, floating = 0;
         for (const SampleSecurity* s : sample.Shares()) {
-            if (s->industry != velmora::kIndustries[i].code) continue;
+            if (s->industry != velmora::kIndustries[i].code || !sim::SampleIndustryCounts(*s)) continue;
             // The client's turnover of each share, weighted by its float.
             const velmora::TStockData record = ClosingRecord(sample, *s);
             traded += record.now.turnover * s->circulatingShares;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string_view>
 
 #include "platform/GbText.h"
 
@@ -101,6 +102,23 @@ TEST(SampleMarket, DatesNamesAndUnderlyings) {
         }
     }
     EXPECT_EQ(market.Find("000001", 1)->name, "上证指数");
+}
+
+// The sample's companies are invented: no security of a small or of the largest market is named
+// after a well-known real firm, a bank and a broker least of all.
+TEST(SampleMarket, NamesAreInvented) {
+    static constexpr const char* kReal[] = {"国泰", "安信", "中国", "中信", "国信", "光大", "华泰", "华安",
+                                            "海信", "长安", "中金", "中远", "国金", "恒大", "东海", "中泰"};
+    for (const int size : {200, 5000}) {
+        const sim::SampleMarket market(sim::SampleMarketOptions{.securities = size});
+        for (const auto& s : market.Securities()) {
+            if (s.kind == common::kKindIndex) continue;
+            std::string_view name = s.name;
+            for (const std::string_view mark : {"*ST", "ST"})
+                if (name.starts_with(mark)) name.remove_prefix(mark.size());
+            for (const char* real : kReal) EXPECT_FALSE(name.starts_with(real)) << s.code << " " << s.name;
+        }
+    }
 }
 
 }  // namespace

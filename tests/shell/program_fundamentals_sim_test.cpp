@@ -1232,7 +1232,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnTheSampleBondsAndRepoOpensTheirCon
           {"相近到期日", "TLDetail", 0, 7, "按年付息"},
           {"相同付息方式", "TLDetail", 0, 7, "按年付息"}}},
         {roles.corporateBond, "TDebt_QZForm", "btnGKXX", "viewer-bond-corporate-navigation.png",
-         {{"发行资料", "TLList", 1, 2, "国泰银行股份有限公司"},
+         {{"发行资料", "TLList", 1, 2, "澜泰银行股份有限公司"},
           {"概况信息", "TLDetail", 6, 1, "AAA"},
           {"付息资料", "TLList", 0, 4, "发行定价"},
           {"债券公告", "reditContent", 0, 0, ""},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "tools/sim/QuoteMotion.h"
 #include "tools/sim/SimReplies.h"
@@ -55,7 +56,8 @@ int TicksOfMinute(double lots) {
 // The buy-initiated lots (the opening auction counted with them, as the deals by price count it)
 // brought to the outer volume the quote shows: lots move between neighbouring ticks of one minute
 // that went opposite ways, so each minute still trades its lots.
-void MatchOuterLots(std::vector<Level2Day::Tick>& ticks, double outer) {
+// With `samePrice` only between ticks at one price, so that no minute's amount changes.
+void MatchOuterLots(std::vector<Level2Day::Tick>& ticks, double outer, bool samePrice = false) {
     double buy = 0;
     for (const auto& tick : ticks) buy += tick.direction == 255 ? 0 : tick.lots;
     double need = outer - buy;
@@ -63,6 +65,7 @@ void MatchOuterLots(std::vector<Level2Day::Tick>& ticks, double outer) {
         Level2Day::Tick& a = ticks[k - 1];
         Level2Day::Tick& b = ticks[k];
         if (a.time / 100 != b.time / 100 || (a.direction == 255) == (b.direction == 255) || a.direction == 0) continue;
+        if (samePrice && a.price != b.price) continue;
         Level2Day::Tick& buyer = a.direction == 255 ? b : a;
         Level2Day::Tick& seller = a.direction == 255 ? a : b;
         Level2Day::Tick& from = need > 0 ? seller : buyer;
@@ -72,6 +75,64 @@ void MatchOuterLots(std::vector<Level2Day::Tick>& ticks, double outer) {
         from.lots -= static_cast<float>(moved);
         to.lots += static_cast<float>(moved);
         need += need > 0 ? -moved : moved;
+    }
+}
+
+// Brings the ticks of one minute, [first, end), to the minute's amount `target` (in price steps times
+// lots). First lots move between ticks of one direction at different prices, the widest gap that still
+// fits first: the minute keeps its lots, its prices and its outer volume. What no such move reaches,
+// a tick whose lots fit moves a price step, within the day's low and high, but the minute's last,
+// which trades at the minute's price; then lots move again.
+void MatchAmount(std::vector<Level2Day::Tick>& ticks, std::size_t first, std::size_t end, float tick, float low, float high,
+                 std::int64_t target) {
+    const auto steps = [&](std::size_t k) { return std::llround(double(ticks[k].price) / tick); };
+    std::int64_t need = target;
+    for (std::size_t k = first; k < end; ++k) need -= steps(k) * std::llround(ticks[k].lots);
+    const std::int64_t bottom = std::llround(double(low) / tick), top = std::llround(double(high) / tick);
+    for (int pass = 0; pass < 64 && need != 0; ++pass) {
+        // Each side's ticks by price (a minute's ticks stand on a few price steps only); the last
+        // passes across the sides too, the outer volume mended afterwards.
+        const bool across = pass >= 60;
+        for (const std::uint8_t side : {std::uint8_t{1}, std::uint8_t{255}}) {
+            std::map<std::int64_t, std::vector<std::size_t>> levels;
+            for (std::size_t k = first; k < end; ++k)
+                if (across || ticks[k].direction == side) levels[steps(k)].push_back(k);
+            while (need != 0) {
+                std::size_t from = end, to = end;
+                std::int64_t gap = 0;
+                for (const auto& [a, sources] : levels) {
+                    const auto spare = std::find_if(sources.begin(), sources.end(), [&](std::size_t k) { return ticks[k].lots >= 2; });
+                    if (spare == sources.end()) continue;
+                    for (const auto& [b, targets] : levels) {
+                        const std::int64_t d = need > 0 ? b - a : a - b;
+                        if (d <= gap || d > std::llabs(need)) continue;
+                        gap = d, from = *spare, to = targets.front();
+                    }
+                }
+                if (from == end) break;
+                const std::int64_t moved = std::min<std::int64_t>(std::llround(ticks[from].lots) - 1, std::llabs(need) / gap);
+                ticks[from].lots -= static_cast<float>(moved);
+                ticks[to].lots += static_cast<float>(moved);
+                need -= (need > 0 ? 1 : -1) * moved * gap;
+            }
+        }
+        const std::int64_t way = need > 0 ? 1 : -1;
+        std::size_t smallest = end;
+        bool nudged = false;
+        for (std::size_t k = first; k + 1 < end && need != 0; ++k) {
+            const std::int64_t lots = std::llround(ticks[k].lots), moved = steps(k) + way;
+            if (moved < bottom || moved > top) continue;
+            if (smallest == end || ticks[k].lots < ticks[smallest].lots) smallest = k;
+            if (lots > std::llabs(need)) continue;
+            ticks[k].price = RoundTo(double(moved) * tick, tick);
+            need -= way * lots;
+            nudged = true;
+        }
+        // No tick small enough: the smallest goes past, and the lots come back the next pass.
+        if (!nudged && need != 0 && smallest != end) {
+            ticks[smallest].price = RoundTo(double(steps(smallest) + way) * tick, tick);
+            need -= way * std::llround(ticks[smallest].lots);
+        }
     }
 }
 
@@ -178,6 +239,19 @@ std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security,
         last = target;
     }
     MatchOuterLots(ticks, MarketDay::OuterLots(points.back().cumLots));
+    // Each minute after the opening auction trades the amount its point tells, as the minute chart
+    // shows it: the difference of the day's amounts before and after it, on whole price steps.
+    const double step = double(tick) * MarketDay::LotSize(security.kind);
+    std::size_t k = 0;
+    for (int i = MarketDay::kFirstTrade; i < static_cast<int>(points.size()); ++i) {
+        const std::int32_t minute = MinuteStart(i) / 100;
+        const std::size_t first = k;
+        while (k < ticks.size() && ticks[k].time / 100 == minute) ++k;
+        if (i == MarketDay::kFirstTrade || k == first) continue;
+        const double amount = double(points[i].cumAmount) - double(points[i - 1].cumAmount);
+        MatchAmount(ticks, first, k, tick, low->price, high->price, std::llround(amount / step));
+    }
+    MatchOuterLots(ticks, MarketDay::OuterLots(points.back().cumLots), true);
     return ticks;
 }
 

@@ -17,7 +17,8 @@ class QuoteMotion;
 
 // Ticks follow the day's minute points of MarketDay: each minute's lots are split into ticks (up
 // to kMaxTicksPerMinute; the busiest shares get tens of thousands a day) whose prices walk to the
-// minute's price. Everything else is derived from the ticks and the book. Volumes are in lots,
+// minute's price, and trade the minute's amount (price times shares, to the price step). Everything
+// else is derived from the ticks and the book. Volumes are in lots,
 // but for the orders at the best prices and at one price level: shares, as the wire carries them,
 // kOrderSharesPerLot to a lot whatever the security's lot (the order panels read them so).
 // The day stands at its clock (hhmmss, the close by default): only what happened up to then is

@@ -190,8 +190,34 @@ std::vector<MarketDay::Point> MarketDay::FitToBar(const SampleSecurity& security
         given = std::max(given, share);
         points[i].price = std::clamp(RoundTo(path[i], tick), bar.low, bar.high);
         points[i].cumLots = static_cast<float>(given);
-        points[i].cumAmount = i == last ? bar.amount : static_cast<float>(points[i].cumAmount / amount * bar.amount);
+        if (security.kind == common::kKindIndex)
+            points[i].cumAmount = i == last ? bar.amount : static_cast<float>(points[i].cumAmount / amount * bar.amount);
     }
+    if (security.kind == common::kKindIndex) return points;
+    // A share's minutes trade as their ticks can: the opening auction its lots at the open, every later
+    // minute its lots at one average price on the price step, off its price by the ratio of the bar's
+    // amount to what the bent minutes would trade at their prices. The last minute trades what is left.
+    const double lot = LotSize(security.kind);
+    const auto lotsOf = [&](int i) { return double(points[i].cumLots) - (i > kFirstTrade ? double(points[i - 1].cumLots) : 0.0); };
+    const double opening = lotsOf(kFirstTrade) * lot * double(bar.open);
+    double atPrices = 0;
+    for (int i = kFirstTrade + 1; i <= last; ++i) atPrices += lotsOf(i) * lot * double(points[i].price);
+    const double ratio = atPrices > 0 ? (double(bar.amount) - opening) / atPrices : 1.0;
+    // Each average rounds what is owed so far, so the rounding does not pile up in the last minute.
+    double traded = opening, owed = opening;
+    points[kFirstTrade].cumAmount = static_cast<float>(traded);
+    for (int i = kFirstTrade + 1; i < last; ++i) {
+        owed += lotsOf(i) * lot * double(points[i].price) * ratio;
+        const double minuteLots = lotsOf(i);
+        if (minuteLots >= 1) {
+            // Its last trade is at its price, the others no further than the day's low and high.
+            const double price = points[i].price, average = RoundTo((owed - traded) / (minuteLots * lot), tick);
+            traded += lot * std::clamp(minuteLots * average, (minuteLots - 1) * double(bar.low) + price,
+                                       (minuteLots - 1) * double(bar.high) + price);
+        }
+        points[i].cumAmount = static_cast<float>(traded);
+    }
+    points[last].cumAmount = bar.amount;
     return points;
 }
 

@@ -5,6 +5,9 @@
 #include <array>
 #include <string_view>
 
+#include "common/InnerCode.h"
+#include "tools/sim/SampleMarket.h"
+
 namespace sim {
 
 struct SampleIndustry {
@@ -44,6 +47,13 @@ constexpr std::string_view SampleIndustryName(std::string_view code) {
     for (const auto& industry : kSampleIndustries)
         if (industry.code == code) return industry.name;
     return code;
+}
+
+// Whether an industry counts a security, wherever the industry is shown (the boards' statistics,
+// the Level-2 industry block and its list of shares): an A share with a capital and a price. A B
+// share stands in no industry board.
+inline bool SampleIndustryCounts(const SampleSecurity& security) {
+    return security.kind == common::kKindAShare && security.totalShares > 0 && security.prevClose > 0;
 }
 
 }  // namespace sim

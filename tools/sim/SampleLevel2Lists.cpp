@@ -334,7 +334,7 @@ std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::IndustryStats(const Quo
     for (const auto& industry : kSampleIndustries) {
         double traded = 0, floating = 0;
         for (const SampleSecurity* s : shares) {
-            if (s->industry != industry.code || s->circulatingShares <= 0) continue;
+            if (s->industry != industry.code || !SampleIndustryCounts(*s) || s->circulatingShares <= 0) continue;
             traded += double(TodayBar(*s, move).lots) * MarketDay::LotSize(s->kind);
             floating += double(s->circulatingShares) * 10000;
         }
@@ -369,7 +369,7 @@ std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::IndustryStocks(const st
     const auto move = Now();
     std::vector<Entry> entries;
     for (const auto* s : Shares())
-        if (s->industry == industry) entries.push_back({s, 0, TodayBar(*s, move ? &*move : nullptr).close, 0, 0});
+        if (s->industry == industry && SampleIndustryCounts(*s)) entries.push_back({s, 0, TodayBar(*s, move ? &*move : nullptr).close, 0, 0});
     return entries;
 }
 

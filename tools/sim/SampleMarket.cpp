@@ -29,6 +29,22 @@ constexpr Syllable kFirst[] = {
     {"天", 'T'}, {"恒", 'H'}, {"宏", 'H'}, {"安", 'A'}, {"明", 'M'}, {"光", 'G'}, {"信", 'X'}, {"盛", 'S'},
     {"大", 'D'}, {"国", 'G'}, {"远", 'Y'}, {"泰", 'T'}, {"永", 'Y'}, {"嘉", 'J'}, {"兴", 'X'}, {"福", 'F'},
 };
+// Syllable pairs that spell a well-known real firm's name: such a name takes an invented first
+// syllable instead, one no generated name starts with, so the sample's companies stay invented.
+struct Respelling {
+    const char* pair;
+    Syllable first;
+};
+constexpr Respelling kRespelled[] = {
+    {"国泰", {"澜", 'L'}}, {"安信", {"沣", 'F'}}, {"中国", {"岚", 'L'}}, {"中信", {"澄", 'C'}}, {"国信", {"棠", 'T'}},
+    {"光大", {"沅", 'Y'}}, {"华泰", {"汀", 'T'}}, {"华安", {"芷", 'Z'}}, {"海信", {"霁", 'J'}}, {"长安", {"翎", 'L'}},
+    {"中金", {"蕤", 'R'}}, {"中远", {"湄", 'M'}}, {"国金", {"溆", 'X'}}, {"远大", {"漪", 'Y'}}, {"远光", {"苒", 'R'}},
+    {"华福", {"黛", 'D'}}, {"宏信", {"椿", 'C'}}, {"新安", {"鹭", 'L'}}, {"华海", {"屿", 'Y'}}, {"天安", {"梧", 'W'}},
+    {"中泰", {"璞", 'P'}}, {"国海", {"翊", 'Y'}}, {"东海", {"昱", 'Y'}}, {"华信", {"峻", 'J'}}, {"大华", {"霖", 'L'}},
+    {"新华", {"蘅", 'H'}}, {"中海", {"钧", 'J'}}, {"华远", {"澈", 'C'}}, {"中天", {"骏", 'J'}}, {"永安", {"沂", 'Y'}},
+    {"东兴", {"渚", 'Z'}}, {"恒大", {"滢", 'Y'}}, {"海天", {"琪", 'Q'}}, {"华东", {"珂", 'K'}}, {"南国", {"瑾", 'J'}},
+    {"光明", {"杉", 'S'}}, {"东华", {"柘", 'Z'}}, {"中华", {"荻", 'D'}},
+};
 // Trade words of share names, with their initials and the industry code of the share.
 struct Trade {
     const char* text;
@@ -318,6 +334,11 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
             const Trade& t = kTrades[n / std::size(kFirst) / std::size(kFirst)];
             std::string two = std::string(a.text) + b.text;
             std::string twoInitials{a.initial, b.initial};
+            for (const Respelling& r : kRespelled)
+                if (two == r.pair) {
+                    two = std::string(r.first.text) + b.text;
+                    twoInitials[0] = r.first.initial;
+                }
             const SampleSecurity* under = nullptr;
             if (group.naming == Naming::Convertible || group.naming == Naming::CallWarrant ||
                 group.naming == Naming::PutWarrant) {

@@ -294,7 +294,7 @@ TEST_F(AlertMonitorTest, ANameOfFourCharactersReadsWholeBesideTheScrollBar) {
     QCoreApplication::processEvents();
     QTreeView* list = monitor_->List();
     ASSERT_TRUE(list->verticalScrollBar()->isVisible());
-    const int needed = QFontMetrics(list->font()).horizontalAdvance(QString::fromUtf8("国泰银行")) + 4;
+    const int needed = QFontMetrics(list->font()).horizontalAdvance(QString::fromUtf8("澜泰银行")) + 4;
     EXPECT_GE(list->columnWidth(1), needed);
     monitor_->ToggleDocking();
     monitor_->ToggleDocking();

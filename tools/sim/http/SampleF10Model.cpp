@@ -197,8 +197,9 @@ constexpr const char* kFunds[] = {
     "蓝筹50交易型开放式指数证券投资基金", "核心300交易型开放式指数证券投资基金", "价值精选混合型证券投资基金",
     "成长先锋混合型证券投资基金", "红利优选股票型证券投资基金",
 };
-constexpr const char* kPlaces[] = {"苏州", "无锡", "宁波", "佛山", "青岛", "武汉", "成都", "厦门", "合肥", "长沙", "南京", "杭州", "温州", "大连", "烟台", "常州"};
-constexpr const char* kGroupWords[] = {"鼎信", "瑞丰", "汇通", "恒基", "宏达", "联创", "佳和", "正元", "富华", "广利", "兆丰", "启明"};
+// Invented places and words: a real city's investment company or a real group is no sample's holder.
+constexpr const char* kPlaces[] = {"澜沂", "禾陂", "岚湄", "沣屿", "棠溆", "梧汀", "鹭渚", "椿湾", "芷滨", "蕤川", "翎源", "漪丘", "苒塘", "溆岭", "霁浦", "黛屿"};
+constexpr const char* kGroupWords[] = {"澄沣", "禾钧", "岚泽", "屹诚", "璞川", "翊衡", "沅晟", "棠岳", "骏澜", "澈宇", "昱禾", "峻霖"};
 
 // The company's name without the special-treatment mark and blanks.
 std::string PlainName(const SampleSecurity& share) {
@@ -899,6 +900,12 @@ constexpr Syllable kSyllables[] = {
     {"华", "hua"},  {"东", "dong"}, {"南", "nan"},   {"中", "zhong"}, {"长", "chang"}, {"新", "xin"},  {"金", "jin"},  {"海", "hai"},
     {"天", "tian"}, {"恒", "heng"}, {"宏", "hong"},  {"安", "an"},    {"明", "ming"},  {"光", "guang"}, {"信", "xin"},  {"盛", "sheng"},
     {"大", "da"},   {"国", "guo"},  {"远", "yuan"},  {"泰", "tai"},   {"永", "yong"},  {"嘉", "jia"},  {"兴", "xing"}, {"福", "fu"},
+    // The invented first syllables of names that would spell a real firm's.
+    {"澜", "lan"}, {"沣", "feng"}, {"岚", "lan"}, {"澄", "cheng"}, {"棠", "tang"}, {"沅", "yuan"}, {"汀", "ting"},
+    {"芷", "zhi"}, {"霁", "ji"}, {"翎", "ling"}, {"蕤", "rui"}, {"湄", "mei"}, {"溆", "xu"}, {"漪", "yi"}, {"苒", "ran"},
+    {"黛", "dai"}, {"椿", "chun"}, {"鹭", "lu"}, {"屿", "yu"}, {"梧", "wu"}, {"璞", "pu"}, {"翊", "yi"}, {"昱", "yu"},
+    {"峻", "jun"}, {"霖", "lin"}, {"蘅", "heng"}, {"钧", "jun"}, {"澈", "che"}, {"骏", "jun"}, {"沂", "yi"}, {"渚", "zhu"},
+    {"滢", "ying"}, {"琪", "qi"}, {"珂", "ke"}, {"瑾", "jin"}, {"杉", "shan"}, {"柘", "zhe"}, {"荻", "di"},
 };
 struct TradeWord {
     const char* text;

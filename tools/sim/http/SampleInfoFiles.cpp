@@ -209,7 +209,7 @@ std::string MorningBoardHeadline(const SampleMarket& market) {
     std::map<std::string_view, std::pair<double, int>> boards;  // the moves' sum, the shares
     std::vector<std::string_view> order;
     for (const SampleSecurity& s : market.Securities()) {
-        if (s.kind != common::kKindAShare || s.industry.empty() || !(s.prevClose > 0)) continue;
+        if (s.industry.empty() || !SampleIndustryCounts(s)) continue;
         const std::string_view name = SampleIndustryName(s.industry);
         if (!boards.contains(name)) order.push_back(name);
         boards[name].first += (day.Minutes(s)[kPointMorningClose].price - s.prevClose) / s.prevClose * 100;

@@ -24,11 +24,12 @@ std::string NameToken(std::string text) {
 // a over b, 0 where b is 0 (a price-earnings ratio without earnings).
 double PriceRatio(double a, double b) { return b != 0 ? a / b : 0; }
 
-// The A shares with a capital, in the market's order.
+// The A shares with a capital, in the market's order: the shares the boards count, an industry's
+// as the Level-2 industry lists count them.
 std::vector<const SampleSecurity*> ListedAShares(const SampleMarket& market) {
     std::vector<const SampleSecurity*> shares;
     for (const SampleSecurity& s : market.Securities())
-        if (s.kind == common::kKindAShare && s.totalShares > 0 && s.prevClose > 0) shares.push_back(&s);
+        if (SampleIndustryCounts(s)) shares.push_back(&s);
     return shares;
 }
 
