@@ -97,8 +97,9 @@ public:
         std::lock_guard guard(lock_);
         return MoveAt(std::max(rounds_ - 1, 0));
     }
-    // The n-th move of any security. Past the last round nothing trades until the closing auction:
-    // every later quote is the last move's, price and volume with its time.
+    // The market's n-th move, as an index takes it (a share takes it on its own phase, below). Past
+    // the last round nothing trades until the closing auction: every later quote is the last
+    // move's, price and volume with its time.
     // A quick wave rides on a slow one that steps once a minute. The quick wave's period (7 rounds)
     // shares no factor with a minute's rounds nor with a client asking up to six securities in turn,
     // so a security asked every few rounds still sees its price move; it rests at each minute's last
@@ -126,8 +127,6 @@ public:
         const int quick = minuteEnd ? 0 : kQuick[n % std::size(kQuick)];
         return quick + kSlow[(n / kRoundsPerMinute + phase) % kPhases] - kSlow[phase % kPhases];
     }
-    // A security's step at the n-th move.
-    static int StepOf(const SampleSecurity& security, int n) { return StepAt(Phase(security), n); }
     // How many rounds the market had moved by a security's newest quote (0 before its first): the
     // security's day, minutes and ticks end there, where the client last saw its quote.
     int Served(std::int64_t code) const {
@@ -293,8 +292,9 @@ public:
     }
 
 private:
-    // FNV-1a over a security's code, market and previous close: which of the market's seeded
-    // securities finish or lead by how much.
+    // FNV-1a over a security's code, market and previous close: it picks the shares that finish at
+    // a new low or high (its low bits) and each security's phase (the next ones), so each follows
+    // from the market's seed.
     static std::uint64_t Hash(const SampleSecurity& security) {
         std::uint64_t hash = 14695981039346656037ull;
         const auto mix = [&](std::uint64_t v) { hash = (hash ^ v) * 1099511628211ull; };
