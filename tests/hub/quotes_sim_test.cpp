@@ -649,8 +649,9 @@ protected:
     std::size_t asked = 0;
 };
 
-// The market stands four steps off the close at round 44 (the quick and the slow wave at their
-// tops): a ranking of the closing figures differs from one of the quotes.
+// The market's own wave stands four steps off the close at round 44 (the quick and the slow wave at
+// their tops), the shares on other phases of the slow wave elsewhere: a ranking of the closing
+// figures differs from one of the quotes.
 constexpr int kRoundsBefore = 44;
 
 // A ranking page lists each share at the round of the newest quote reply, with the price and the
@@ -714,6 +715,42 @@ TEST_F(MovingQuotesAcrossTheMarket, RankingPagesRankTheSharesAsTheirQuotesShowTh
                 EXPECT_TRUE(ascending ? other >= last - std::fabs(last) * 1e-4 : other <= last + std::fabs(last) * 1e-4) << s->code;
             }
         }
+    }
+}
+
+// The five-minute gainers (list 7) and losers (list 11) of a ranking page: past the first five
+// moving minutes, whichever way the market went over them, some shares rose and some fell, so the
+// gainers' five all rose and the losers' five all fell. At round 106 the market stands where it stood five minutes before; at 130 it
+// has fallen three steps since.
+TEST_F(MovingQuotesAcrossTheMarket, FiveMinuteGainersRoseAndLosersFell) {
+    std::map<std::int64_t, const sim::SampleSecurity*> byCode;
+    for (const auto* s : Shares()) byCode[s->InnerCode()] = s;
+    TLevel2MarketLists lists;
+    int moved = 0;
+    for (const int round : {106, 130}) {
+        SCOPED_TRACE(round);
+        MoveTheMarket(round + 1 - moved);
+        moved = round + 1;
+        constexpr int page = 81;
+        ASSERT_TRUE(ApplyRankingReply(Ask(Request(10018, {static_cast<std::uint8_t>(page), 0})), lists, InnerCodeOf()));
+        const auto& block = lists.rankingPages[static_cast<std::size_t>(page - TLevel2MarketLists::kFirstRankingPage)];
+        std::map<int, std::vector<std::int64_t>> shown;
+        for (const int list : {7, 11}) {
+            SCOPED_TRACE(list);
+            platform::ByteReader in(block.data() + (list - 1) * 160, 160);
+            for (int k = 0; k < 5; ++k) {
+                const std::int64_t code = in.I64();
+                in.F32();  // the price
+                const float value = in.F32();
+                ASSERT_TRUE(byCode.contains(code)) << k;
+                SCOPED_TRACE(byCode.at(code)->code);
+                if (list == 7) EXPECT_GT(value, 0);
+                else EXPECT_LT(value, 0);
+                shown[list].push_back(code);
+            }
+        }
+        for (const std::int64_t code : shown[7])
+            EXPECT_EQ(std::count(shown[11].begin(), shown[11].end(), code), 0) << code;
     }
 }
 
@@ -850,39 +887,67 @@ TEST_F(MovingQuotesAcrossTheMarket, AnIndexsMovingMinutesTradeWhatItsQuotesRoseB
 // amount, the difference of two of them, agrees to within one float step of the day's amount
 // (4 yuan for this share, 128 for one trading a billion a day).
 TEST_F(MovingQuotesAcrossTheMarket, AMovingMinutesAmountIsWhatItsTicksTraded) {
-    const sim::SampleSecurity& share = First(common::kKindAShare);
     constexpr int kRounds = 3 * sim::QuoteMotion::kRoundsPerMinute + 7;  // into the fourth moving minute
-    std::optional<TStockSnapshot> quote;
-    for (int n = 0; n < kRounds; ++n) quote = DecodeStockQuoteReply(Ask(Request(10101, Security(share))));
-    ASSERT_TRUE(quote);
-    Bytes minuteFields = Security(share);
-    minuteFields.insert(minuteFields.end(), {0, 0, 0, 0, 0, 0});  // today, from point 0
-    const auto minutes = DecodeMinuteReply(Ask(Request(10004, minuteFields)));
-    Bytes tickFields = Security(share);
-    platform::ByteWriter tickOut(tickFields);
-    tickOut.I32(-1);  // the newest
-    tickOut.I32(sim::kMaxTicksPerReply);
-    const auto ticks = DecodeTickReply(Ask(Request(kTickRequestType, tickFields)));
-    ASSERT_TRUE(minutes && ticks);
-    const auto& points = minutes->points;
-    constexpr int first = sim::QuoteMotion::kFirstMovePoint;
-    ASSERT_EQ(points.size(), static_cast<std::size_t>(sim::QuoteMotion::PointOf(kRounds - 1) + 1));
-    ASSERT_LT(ticks->ticks.front().time, static_cast<std::uint32_t>(sim::Level2Day::MinuteStart(first)));
+    // A share on the market's own wave and one on the wave turned over (four minutes ahead), each
+    // on a simulator started afresh.
+    for (const int phase : {0, sim::QuoteMotion::kPhases / 2}) {
+        SCOPED_TRACE(phase);
+        Start({"--port", "0"});
+        const auto shares = Shares();
+        const auto found = std::find_if(shares.begin(), shares.end(), [&](const sim::SampleSecurity* s) {
+            return s->kind == common::kKindAShare && sim::QuoteMotion::Phase(*s) == phase &&
+                   sim::QuoteMotion::Finish(*s) == 0;
+        });
+        ASSERT_NE(found, shares.end());
+        const sim::SampleSecurity& share = **found;
+        SCOPED_TRACE(share.code);
+        std::optional<TStockSnapshot> first, quote;
+        for (int n = 0; n < kRounds; ++n) {
+            quote = DecodeStockQuoteReply(Ask(Request(10101, Security(share))));
+            if (n == 0) first = quote;
+        }
+        ASSERT_TRUE(first && quote);
+        Bytes minuteFields = Security(share);
+        minuteFields.insert(minuteFields.end(), {0, 0, 0, 0, 0, 0});  // today, from point 0
+        const auto minutes = DecodeMinuteReply(Ask(Request(10004, minuteFields)));
+        Bytes tickFields = Security(share);
+        platform::ByteWriter tickOut(tickFields);
+        tickOut.I32(-1);  // the newest
+        tickOut.I32(sim::kMaxTicksPerReply);
+        const auto ticks = DecodeTickReply(Ask(Request(kTickRequestType, tickFields)));
+        ASSERT_TRUE(minutes && ticks);
+        const auto& points = minutes->points;
+        constexpr int firstPoint = sim::QuoteMotion::kFirstMovePoint;
+        ASSERT_EQ(points.size(), static_cast<std::size_t>(sim::QuoteMotion::PointOf(kRounds - 1) + 1));
+        ASSERT_LT(ticks->ticks.front().time, static_cast<std::uint32_t>(sim::Level2Day::MinuteStart(firstPoint)));
 
-    EXPECT_EQ(quote->amount, points.back().amount);
-    EXPECT_EQ(quote->volume, points.back().volume);
-    const double shares = sim::MarketDay::LotSize(share.kind);
-    for (int point = first; point < static_cast<int>(points.size()); ++point) {
-        SCOPED_TRACE(point);
-        const auto minute = static_cast<std::uint32_t>(sim::Level2Day::MinuteStart(point) / 100);
-        double amount = 0, lots = 0;
-        for (const TL2FullTrans& tick : ticks->ticks)
-            if (tick.time / 100 == minute) amount += double(tick.price) * tick.volume * shares, lots += tick.volume;
-        ASSERT_GT(lots, 0);
-        EXPECT_EQ(points[point].volume - points[point - 1].volume, lots);
-        const float day = points[point].amount;
-        // A tick's price is a float too: a few parts in 10^8 of what it traded.
-        EXPECT_NEAR(double(day) - double(points[point - 1].amount), amount, double(std::nextafter(day, 2 * day) - day) + amount * 1e-7);
+        EXPECT_EQ(quote->amount, points.back().amount);
+        EXPECT_EQ(quote->volume, points.back().volume);
+        EXPECT_EQ(quote->price, points.back().price);
+        const double lotShares = sim::MarketDay::LotSize(share.kind);
+        for (int point = firstPoint; point < static_cast<int>(points.size()); ++point) {
+            SCOPED_TRACE(point);
+            const auto minute = static_cast<std::uint32_t>(sim::Level2Day::MinuteStart(point) / 100);
+            double amount = 0, lots = 0;
+            for (const TL2FullTrans& tick : ticks->ticks)
+                if (tick.time / 100 == minute) amount += double(tick.price) * tick.volume * lotShares, lots += tick.volume;
+            ASSERT_GT(lots, 0);
+            EXPECT_EQ(points[point].volume - points[point - 1].volume, lots);
+            const float day = points[point].amount;
+            // A tick's price is a float too: a few parts in 10^8 of what it traded.
+            EXPECT_NEAR(double(day) - double(points[point - 1].amount), amount, double(std::nextafter(day, 2 * day) - day) + amount * 1e-7);
+        }
+        // The moves' ticks bought what the quote's outer volume (外盘) grew by and sold what its
+        // inner volume (内盘) grew by.
+        double bought = 0, sold = 0;
+        for (const TL2FullTrans& tick : ticks->ticks) {
+            if (tick.time < static_cast<std::uint32_t>(first->time)) continue;
+            (tick.direction == 1 ? bought : sold) += tick.volume;
+        }
+        EXPECT_GT(bought, 0);
+        EXPECT_GT(sold, 0);
+        EXPECT_EQ(double(quote->volumeA) - double(first->volumeA), bought);
+        EXPECT_EQ(double(quote->volumeB) - double(first->volumeB), sold);
     }
 }
 
@@ -942,7 +1007,10 @@ TEST_F(MovingQuotesAcrossTheMarket, StillMinutesTradeWhatTheirTicksTraded) {
 // limit, and one that reaches it stays there until the market moves back. The upper limit and the
 // lower one each on a sample day with such securities.
 TEST_F(MovingQuotesAcrossTheMarket, MovesStopAtTheDailyLimits) {
-    const std::pair<int, int> range = sim::QuoteMotion::StepRange(sim::QuoteMotion::kLastRound);
+    // The furthest a security's moves take it each way over the day.
+    const auto rangeOf = [](const sim::SampleSecurity& s) {
+        return sim::QuoteMotion::StepRange(sim::QuoteMotion::kLastRound, sim::QuoteMotion::Phase(s));
+    };
     struct Near {
         const sim::SampleSecurity* s;
         TPriceLimits limits;
@@ -958,6 +1026,7 @@ TEST_F(MovingQuotesAcrossTheMarket, MovesStopAtTheDailyLimits) {
             const bool three = s.kind == common::kKindBShare || s.kind == common::kKindFund;
             const TPriceLimits limits = DailyPriceLimits(s.prevClose, special ? 5 : 10, three ? 3 : 2);
             const double step = sim::MarketDay::Tick(s.kind), close = still.TodayBar(s).close;
+            const std::pair<int, int> range = rangeOf(s);
             if (up ? close + range.second * step > limits.up + step / 2 : close + range.first * step < limits.down - step / 2)
                 near.push_back({&s, limits});
         }
@@ -967,9 +1036,6 @@ TEST_F(MovingQuotesAcrossTheMarket, MovesStopAtTheDailyLimits) {
         EXPECT_GE(price, float(n.limits.down) - 1e-4f);
         EXPECT_LE(price, float(n.limits.up) + 1e-4f);
     };
-    // Rounds until the market has moved its furthest both ways.
-    int rounds = 0;
-    while (sim::QuoteMotion::StepRange(rounds) != range) ++rounds;
     for (const bool up : {true, false}) {
         SCOPED_TRACE(up ? "upper limit" : "lower limit");
         std::int32_t date = 20261214;
@@ -980,6 +1046,12 @@ TEST_F(MovingQuotesAcrossTheMarket, MovesStopAtTheDailyLimits) {
         ASSERT_FALSE(near.empty()) << "no sample day with a security near the limit";
         std::vector<const sim::SampleSecurity*> listed;
         for (const Near& n : near) listed.push_back(n.s);
+        // Rounds until each of them has moved its furthest both ways.
+        int rounds = 0;
+        for (const Near& n : near) {
+            const int phase = sim::QuoteMotion::Phase(*n.s);
+            while (sim::QuoteMotion::StepRange(rounds, phase) != rangeOf(*n.s)) ++rounds;
+        }
 
         std::set<std::string> reached;
         for (int round = 0; round <= rounds; ++round) {

@@ -97,19 +97,35 @@ public:
         std::lock_guard guard(lock_);
         return MoveAt(std::max(rounds_ - 1, 0));
     }
-    // The n-th move of any security. Past the last round nothing trades until the closing auction:
-    // every later quote is the last move's, price and volume with its time.
+    // The market's n-th move, as an index takes it (a share takes it on its own phase, below). Past
+    // the last round nothing trades until the closing auction: every later quote is the last
+    // move's, price and volume with its time.
     // A quick wave rides on a slow one that steps once a minute. The quick wave's period (7 rounds)
     // shares no factor with a minute's rounds nor with a client asking up to six securities in turn,
     // so a security asked every few rounds still sees its price move; it rests at each minute's last
     // round, so the minute closes swing a step a minute instead of sampling it into a sawtooth.
     static Move MoveAt(int n) {
+        n = std::clamp(n, 0, kLastRound);
+        return {StepAt(0, n), n, MoveTime(n)};
+    }
+    // Each security but an index rides the slow wave a few minutes ahead of the market (its phase),
+    // measured from where its phase starts, so that its first quote is still on the close. At any
+    // minute some phases' slow waves have risen over the last five minutes and some have fallen by
+    // more than the quick wave swings, so some shares rise and some fall over five minutes at every
+    // round. An index keeps the market's moves (phase 0).
+    static constexpr int kPhases = 8;
+    static int Phase(const SampleSecurity& security) {
+        if (security.kind == common::kKindIndex) return 0;
+        return static_cast<int>((Hash(security) >> 4) % kPhases);
+    }
+    // The step of the n-th move on the slow wave's `phase`.
+    static int StepAt(int phase, int n) {
         static constexpr int kQuick[] = {0, 1, 2, 1, 0, -1, -1};
-        static constexpr int kSlow[] = {0, 1, 2, 1, 0, -1, -2, -1};
+        static constexpr int kSlow[kPhases] = {0, 1, 2, 1, 0, -1, -2, -1};
         n = std::clamp(n, 0, kLastRound);
         const bool minuteEnd = n % kRoundsPerMinute == kRoundsPerMinute - 1;
         const int quick = minuteEnd ? 0 : kQuick[n % std::size(kQuick)];
-        return {quick + kSlow[n / kRoundsPerMinute % std::size(kSlow)], n, MoveTime(n)};
+        return quick + kSlow[(n / kRoundsPerMinute + phase) % kPhases] - kSlow[phase % kPhases];
     }
     // How many rounds the market had moved by a security's newest quote (0 before its first): the
     // security's day, minutes and ticks end there, where the client last saw its quote.
@@ -136,45 +152,43 @@ public:
     // to the low, 1 to the high, 0 moves with the market to the end.
     static int Finish(const SampleSecurity& security) {
         if (security.kind != common::kKindAShare && security.kind != common::kKindBShare) return 0;
-        std::uint64_t hash = 14695981039346656037ull;
-        const auto mix = [&](std::uint64_t v) { hash = (hash ^ v) * 1099511628211ull; };
-        for (const char c : security.code) mix(static_cast<unsigned char>(c));
-        mix(security.market);
-        mix(std::bit_cast<std::uint32_t>(security.prevClose));
-        hash ^= hash >> 31;
-        const std::uint64_t pick = hash % 16;
+        const std::uint64_t pick = Hash(security) % 16;
         return pick == 0 ? -1 : pick == 1 ? 1 : 0;
     }
     static constexpr int kFinishRounds = 2 * kRoundsPerMinute;
     static constexpr int kFinishFrom = kLastRound - kFinishRounds + 1;
     // Whether the n-th move lifted the price: its round was bought, else sold.
-    static bool Rising(int n) { return n > 0 && MoveAt(n).step > MoveAt(n - 1).step; }
+    static bool Rising(int n, int phase = 0) { return n > 0 && StepAt(phase, n) > StepAt(phase, n - 1); }
     static bool Rising(const SampleSecurity& security, const MarketDay::Bar& today, int n) {
         const int finish = Finish(security);
-        if (finish == 0) return Rising(n);
+        const int phase = Phase(security);
+        if (finish == 0) return Rising(n, phase);
         const long long target = FinishTarget(security, today, finish);
-        return n > 0 && FinishStep(target, n) > FinishStep(target, n - 1);
+        return n > 0 && FinishStep(phase, target, n) > FinishStep(phase, target, n - 1);
     }
     // The outer volume (外盘) after a move: the day's before the first, then each bought round's lots.
     static float OuterLots(const SampleSecurity& security, const MarketDay::Bar& today, Move move) {
         static const auto boughtBy = [] {
-            std::array<int, kLastRound + 1> bought{};
-            for (int n = 1; n <= kLastRound; ++n) bought[n] = bought[n - 1] + Rising(n);
+            std::array<std::array<int, kLastRound + 1>, kPhases> bought{};
+            for (int phase = 0; phase < kPhases; ++phase)
+                for (int n = 1; n <= kLastRound; ++n) bought[phase][n] = bought[phase][n - 1] + Rising(n, phase);
             return bought;
         }();
         const int rounds = std::clamp(move.rounds, 0, kLastRound);
         const int finish = Finish(security);
+        const int phase = Phase(security);
         const int marketRounds = finish == 0 ? rounds : std::min(rounds, kFinishFrom - 1);
-        int bought = boughtBy[static_cast<std::size_t>(marketRounds)];
+        int bought = boughtBy[static_cast<std::size_t>(phase)][static_cast<std::size_t>(marketRounds)];
         if (marketRounds < rounds) {
             const long long target = FinishTarget(security, today, finish);
-            for (int n = marketRounds + 1; n <= rounds; ++n) bought += FinishStep(target, n) > FinishStep(target, n - 1);
+            for (int n = marketRounds + 1; n <= rounds; ++n)
+                bought += FinishStep(phase, target, n) > FinishStep(phase, target, n - 1);
         }
         return MarketDay::OuterLots(today.lots) + static_cast<float>(LotsPerRound(MarketDay::LotsPerMinute(security)) * bought);
     }
     static double LotsPerRound(double lotsPerMinute) { return std::max(1.0, std::floor(lotsPerMinute / 20)); }
-    // The lots an index's market has traded by the n-th move. Its shares all move by the same
-    // steps, and the further they stand off the close the more they trade: a round at the close
+    // The lots an index's market has traded by the n-th move. The index moves by the market's
+    // steps, and the further the market stands off the close the more it trades: a round at the close
     // trades half an average round, each step off it half a round more, so that its minutes'
     // volumes rise and fall with the market's moves.
     static double IndexLots(double lotsPerMinute, int rounds) {
@@ -185,33 +199,35 @@ public:
         }();
         return LotsPerRound(lotsPerMinute / 2) * weights[static_cast<std::size_t>(std::clamp(rounds, 0, kLastRound))];
     }
-    // The lowest and highest step of the moves up to the n-th (the first trades at the close).
-    static std::pair<int, int> StepRange(int rounds) {
+    // The lowest and highest step of the moves up to the n-th on a phase (the first trades at the close).
+    static std::pair<int, int> StepRange(int rounds, int phase = 0) {
         static const auto ranges = [] {
-            std::array<std::pair<int, int>, kLastRound + 1> range{};
-            for (int n = 1; n <= kLastRound; ++n) {
-                const int step = MoveAt(n).step;
-                range[n] = {std::min(range[n - 1].first, step), std::max(range[n - 1].second, step)};
-            }
+            std::array<std::array<std::pair<int, int>, kLastRound + 1>, kPhases> range{};
+            for (int p = 0; p < kPhases; ++p)
+                for (int n = 1; n <= kLastRound; ++n) {
+                    const int step = StepAt(p, n);
+                    range[p][n] = {std::min(range[p][n - 1].first, step), std::max(range[p][n - 1].second, step)};
+                }
             return range;
         }();
-        return ranges[static_cast<std::size_t>(std::clamp(rounds, 0, kLastRound))];
+        return ranges[static_cast<std::size_t>(phase)][static_cast<std::size_t>(std::clamp(rounds, 0, kLastRound))];
     }
 
     // The steps the moves take, lowest to highest, and how many of the moves 1..n took each: what
     // the rounds traded at.
-    static constexpr int kLowestStep = -3, kHighestStep = 4;
+    static constexpr int kLowestStep = -5, kHighestStep = 6;
     using StepCounts = std::array<int, kHighestStep - kLowestStep + 1>;
-    static const StepCounts& StepsTaken(int rounds) {
+    static const StepCounts& StepsTaken(int rounds, int phase = 0) {
         static const auto counts = [] {
-            std::array<StepCounts, kLastRound + 1> taken{};
-            for (int n = 1; n <= kLastRound; ++n) {
-                taken[n] = taken[n - 1];
-                ++taken[n].at(static_cast<std::size_t>(MoveAt(n).step - kLowestStep));
-            }
+            std::array<std::array<StepCounts, kLastRound + 1>, kPhases> taken{};
+            for (int p = 0; p < kPhases; ++p)
+                for (int n = 1; n <= kLastRound; ++n) {
+                    taken[p][n] = taken[p][n - 1];
+                    ++taken[p][n].at(static_cast<std::size_t>(StepAt(p, n) - kLowestStep));
+                }
             return taken;
         }();
-        return counts[static_cast<std::size_t>(std::clamp(rounds, 0, kLastRound))];
+        return counts[static_cast<std::size_t>(phase)][static_cast<std::size_t>(std::clamp(rounds, 0, kLastRound))];
     }
 
     // The high and low take in every move so far, not only this one; `lots` have traded since the
@@ -247,26 +263,27 @@ public:
         }
         const auto at = [&](int step) { return std::clamp(closeSteps + step, bottom, top); };
         const auto price = [&](long long at) { return static_cast<float>(double(at) / steps); };
-        // The market's moves, then a finishing share's own.
+        // The market's moves on the security's phase, then a finishing share's own.
         const int rounds = std::clamp(move.rounds, 0, kLastRound);
+        const int phase = Phase(security);
         const int finish = Finish(security);
         const bool finishing = finish != 0;
         const long long target = finishing ? FinishTarget(security, today, finish) : 0;
         const int marketRounds = finishing ? std::min(rounds, kFinishFrom - 1) : rounds;
         double tradedSteps = 0;
-        const StepCounts& taken = StepsTaken(marketRounds);
+        const StepCounts& taken = StepsTaken(marketRounds, phase);
         for (int step = kLowestStep; step <= kHighestStep; ++step)
             tradedSteps += double(taken[static_cast<std::size_t>(step - kLowestStep)]) * double(at(step));
-        auto [lowest, highest] = StepRange(marketRounds);
+        auto [lowest, highest] = StepRange(marketRounds, phase);
         for (int n = marketRounds + 1; n <= rounds; ++n) {
-            const int step = FinishStep(target, n);
+            const int step = FinishStep(phase, target, n);
             tradedSteps += double(at(step));
             lowest = std::min(lowest, step);
             highest = std::max(highest, step);
         }
         MarketDay::Bar bar = today;
         // Whole price steps, as the exchange trades them.
-        bar.close = price(at(finishing ? FinishStep(target, rounds) : move.step));
+        bar.close = price(at(finishing ? FinishStep(phase, target, rounds) : StepAt(phase, rounds)));
         bar.high = std::max(price(std::llround(today.high * steps)), price(at(highest)));
         bar.low = std::min(price(std::llround(today.low * steps)), price(at(lowest)));
         bar.lots = static_cast<float>(double(today.lots) + perRound * move.rounds);
@@ -275,21 +292,32 @@ public:
     }
 
 private:
+    // FNV-1a over a security's code, market and previous close: it picks the shares that finish at
+    // a new low or high (its low bits) and each security's phase (the next ones), so each follows
+    // from the market's seed.
+    static std::uint64_t Hash(const SampleSecurity& security) {
+        std::uint64_t hash = 14695981039346656037ull;
+        const auto mix = [&](std::uint64_t v) { hash = (hash ^ v) * 1099511628211ull; };
+        for (const char c : security.code) mix(static_cast<unsigned char>(c));
+        mix(security.market);
+        mix(std::bit_cast<std::uint32_t>(security.prevClose));
+        return hash ^ (hash >> 31);
+    }
     // Where a finishing share's run ends, in price steps off its still day's close: a step past
     // the day's low (`finish` -1) or high (1) and past every move of the market before the run.
     static long long FinishTarget(const SampleSecurity& security, const MarketDay::Bar& today, int finish) {
         const double steps = std::round(1.0 / MarketDay::Tick(security.kind));
         const long long close = std::llround(today.close * steps);
-        const auto [lowest, highest] = StepRange(kFinishFrom - 1);
+        const auto [lowest, highest] = StepRange(kFinishFrom - 1, Phase(security));
         return finish < 0 ? std::min<long long>(std::llround(today.low * steps) - close, lowest) - 1
                           : std::max<long long>(std::llround(today.high * steps) - close, highest) + 1;
     }
-    // A finishing share's step at the n-th move: the market's up to the run, then evenly on to
+    // A finishing share's step at the n-th move: its phase's up to the run, then evenly on to
     // `target`, reached at the last move.
-    static int FinishStep(long long target, int n) {
+    static int FinishStep(int phase, long long target, int n) {
         n = std::clamp(n, 0, kLastRound);
-        const int from = MoveAt(kFinishFrom - 1).step;
-        if (n < kFinishFrom) return MoveAt(n).step;
+        const int from = StepAt(phase, kFinishFrom - 1);
+        if (n < kFinishFrom) return StepAt(phase, n);
         return static_cast<int>(from + (target - from) * (n - kFinishFrom + 1) / kFinishRounds);
     }
 
