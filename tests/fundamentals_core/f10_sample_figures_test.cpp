@@ -3092,8 +3092,8 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                     if (std::string_view(folder) != "Index/CJTZ" && std::string_view(folder) != "Index/CJTJ")
                         ledger.Add(key(s->code, "涨跌幅(%) 收市", today), folder, row.Change);
                 }
-            // 最低价收盘 and 最高价收盘 list only shares whose quote closes at its low or high, every
-            // one of them (the page holds fifty), and the day ends with some of each.
+            // 最低价收盘 and 最高价收盘 list only shares whose quote closes at its low or high, as many
+            // of them as the page holds (ten), and the day ends with some of each.
             for (const auto& [folder, atLow] : {std::pair{"Index/ZDSP", true}, std::pair{"Index/ZGSP", false}}) {
                 std::set<std::string> listed;
                 for (const auto& row : Load(root / folder / "IndexRank.F10", TIndexRankFile::LoadFromStream).Both)
@@ -3116,7 +3116,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                     }
                 }
                 EXPECT_GT(closers, 0u) << tree.first << " " << folder;
-                EXPECT_EQ(listed.size(), closers) << tree.first << " " << folder << " closing there:" << closing;
+                EXPECT_EQ(listed.size(), std::min<std::size_t>(closers, 10)) << tree.first << " " << folder << " closing there:" << closing;
             }
             std::map<std::pair<std::string, std::uint8_t>, velmora::TTodayBar> todayBars;
             for (const auto& bar : moving.TodayBars()) todayBars[{bar.code, bar.market}] = bar;

@@ -55,8 +55,8 @@ std::vector<Ranked> Rank(std::vector<Ranked> shares, const std::function<double(
 
 constexpr std::array<std::uint8_t, 3> kAreas = {0, common::kMarketShenzhen, common::kMarketShanghai};
 // The trade pages' lists are the first and the last fifty ("前50名", "后50名"); the other rankings
-// hold as many.
-constexpr std::size_t kRankingRows = 50;
+// hold ten.
+constexpr std::size_t kTradeRankingRows = 50, kRankingRows = 10;
 
 }  // namespace
 
@@ -73,7 +73,7 @@ std::string SampleTradeRankingLayout(const SampleMarket& market, std::string_vie
         for (const bool bottom : {false, true})
             for (const std::uint8_t area : kAreas) {
                 const auto keep = [&](const SampleMove& m) { return !byMove || (bottom ? m.change < 0 : m.change > 0); };
-                const auto rows = Rank(Shares(moves, area), key, bottom, keep, kRankingRows);
+                const auto rows = Rank(Shares(moves, area), key, bottom, keep, kTradeRankingRows);
                 out += " w=" + std::to_string(rows.size());
                 for (std::size_t i = 0; i < rows.size(); ++i) {
                     const SampleMove& m = rows[i].move;
