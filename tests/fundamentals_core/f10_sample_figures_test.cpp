@@ -315,6 +315,35 @@ TEST_F(SampleFigures, FundStatementsBalance) {
 // The share structure: the newest the profile's total and tradable A shares, each report date's
 // the capital history's then, every subtotal the sum of its parts, the change history ending at
 // today's A shares.
+// Every holder of a share holds a class its capital structure of the list's date has, and the
+// holders of a class hold no more than the class: for every share of the sample, either figures.
+TEST_F(SampleFigures, TheHoldersHoldClassesTheStructureHas) {
+    static const std::map<std::string, std::size_t> kClass = {
+        {"流通A股", 2}, {"流通B股", 3}, {"流通H股", 4}, {"国家股", 8}, {"境内法人股", 9}, {"国有法人股", 11}, {"募集法人股", 13}, {"转配股", 16}};
+    for (const sim::SampleFigures figures : {sim::SampleFigures::Normal, sim::SampleFigures::MarketWide}) {
+        const sim::SampleFiguresScope scope(figures, Market().TradeDate());
+        std::vector<std::string> faults;
+        for (const sim::SampleSecurity& s : Market().Securities()) {
+            if (s.kind != common::kKindAShare || !(s.totalShares > 0) || !(s.prevClose > 0)) continue;
+            const auto changes = sim::SampleCapitalChanges(Market(), s, false);
+            for (const std::uint32_t date : sim::SampleListedReportDates(Market(), s, files_->reportDates)) {
+                const auto structure = sim::SampleShareStructureAt(s, sim::SampleCapitalAt(changes, date));
+                std::map<std::string, double> held;
+                for (const auto& h : sim::SampleTopHolders(s, sim::SampleHolderList::All, date)) held[h.type] += h.shares;
+                for (const auto& [type, shares] : held) {
+                    const std::string where = s.code + " " + std::to_string(date) + " " + type + " ";
+                    const auto of = kClass.find(type);
+                    if (of == kClass.end() || !(structure[of->second] > 0))
+                        faults.push_back(where + "not in the structure");
+                    else if (shares > structure[of->second] * 10000 + 0.5)
+                        faults.push_back(where + std::to_string(shares) + " > " + std::to_string(structure[of->second] * 10000));
+                }
+            }
+        }
+        EXPECT_TRUE(faults.empty()) << static_cast<int>(figures) << ": " << faults.size() << " faults, first: " << (faults.empty() ? "" : faults.front());
+    }
+}
+
 TEST_F(SampleFigures, TheShareStructureAgreesWithTheProfile) {
     const auto roles = Roles();
     for (const sim::SampleSecurity* share : {Market().Find("600000", common::kMarketShanghai), roles.financial, roles.specialTreatment}) {
@@ -3580,8 +3609,42 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 LoadStockGSGK(Content(file("Stock/GSGK", c, "_General.F10")), p);
                 ledger.Add(c + " 发行日期", "公司概况", p.FirstIssue.IssueDate);
                 ledger.Add(c + " 上市日期", "公司概况", p.FirstIssue.ListingDate);
+                ledger.Add(c + " 中签率", "公司概况", p.FirstIssue.LotteryRate);
             }
         }
+        // The allotment articles tell the lotteries of the new issues: each issue's date and rate.
+        if (exists(root / "Index/XGFX/IndexNewStock.F10") && exists(root / "Index/SGZQ"))
+            rules.push_back({"新股申购中签: every article names the new issues' lotteries", [&](Faults& f) {
+                                 const auto issues = Load(root / "Index/XGFX/IndexNewStock.F10", TIndexNewStockFile::LoadFromStream).Stocks;
+                                 const std::regex lottery("([0-9]{6})[^0-9]*?中签率([0-9.]+)%，发行日期([0-9]{4})-([0-9]{2})-([0-9]{2})");
+                                 std::size_t articles = 0;
+                                 for (const auto& entry : std::filesystem::directory_iterator(root / "Index/SGZQ")) {
+                                     if (!entry.path().filename().string().ends_with("_Content.F10")) continue;
+                                     ++articles;
+                                     const std::string html = Utf8(Load(entry.path(), TIndexNewsFile::LoadContent).Html);
+                                     std::map<std::string, std::pair<double, std::int32_t>> told;
+                                     for (auto it = std::sregex_iterator(html.begin(), html.end(), lottery); it != std::sregex_iterator(); ++it)
+                                         told[(*it)[1].str()] = {std::stod((*it)[2].str()), std::stoi((*it)[3].str() + (*it)[4].str() + (*it)[5].str())};
+                                     const std::string where = entry.path().filename().string() + " ";
+                                     for (const auto& r : issues) {
+                                         const auto one = told.find(r.Code.Text());
+                                         if (one == told.end()) {
+                                             f.push_back(where + "does not name " + r.Code.Text());
+                                             continue;
+                                         }
+                                         if (one->second.second != r.ListingDate) f.push_back(where + r.Code.Text() + " issued " + std::to_string(one->second.second));
+                                         if (!(one->second.first > 0 && one->second.first < 100)) f.push_back(where + r.Code.Text() + " rate " + std::to_string(one->second.first));
+                                         if (exists(file("Stock/GSGK", r.Code.Text(), "_General.F10"))) {
+                                             TStockGSGKData p;
+                                             LoadStockGSGK(Content(file("Stock/GSGK", r.Code.Text(), "_General.F10")), p);
+                                             if (std::fabs(p.FirstIssue.LotteryRate - one->second.first) > 0.00005)
+                                                 f.push_back(where + r.Code.Text() + " rate " + std::to_string(one->second.first) + ", profile " +
+                                                             std::to_string(p.FirstIssue.LotteryRate));
+                                         }
+                                     }
+                                 }
+                                 if (articles == 0) f.push_back("no allotment article");
+                             }});
         // A fund's issue and expansions in units and yuan, its company written once.
         for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund}) {
             const std::string c = fund->code;
@@ -4694,6 +4757,31 @@ TEST_F(SampleFigures, TheCapitalHistoryTheDividendDaysAndTheEarningsAgree) {
     ExpectAgreements(rows);
 }
 
+
+// The weekend's review is dated on the Sunday before the trading day, on any weekday.
+TEST_F(SampleFigures, TheWeekendReviewIsDatedOnTheWeekend) {
+    using namespace std::chrono;
+    const auto daysOf = [](std::int32_t ymd) { return sys_days{year{ymd / 10000} / (ymd / 100 % 100) / (ymd % 100)}; };
+    // A Monday, a Tuesday and a Friday.
+    for (const std::int32_t date : {20261214, 20261215, 20261218}) {
+        ASSERT_TRUE(sim::IsTradingDay(date)) << date;
+        const sim::SampleMarket market(sim::SampleMarketOptions{.tradeDate = date});
+        TestFolder folder;
+        sim::WriteSampleInfoFiles(market, folder.Path());
+        velmora::TJSXX messages;
+        ASSERT_TRUE(velmora::TJSXXFile::LoadFromFile(folder.Path() / (std::to_string(sim::SampleInfoOptions{}.messageSet) + "jsxxList.dat"), messages));
+        bool found = false;
+        for (const auto& m : messages.messages) {
+            if (platform::GbToUtf8(m.title) != "周末要闻回顾") continue;
+            found = true;
+            const sys_days day = sys_days{year{1899} / December / 30} + days{static_cast<int>(std::floor(m.dateTime))};
+            EXPECT_EQ(weekday(day), Sunday) << date;
+            EXPECT_LT(day, daysOf(date)) << date;
+            EXPECT_GE(day, daysOf(date) - days{7}) << date;
+        }
+        EXPECT_TRUE(found) << date;
+    }
+}
 
 // The notifier's closing comment says what the composites did on the day of the market server,
 // on rising and on falling days alike.

@@ -250,17 +250,20 @@ std::vector<SampleHolder> ShareHolders(const SampleSecurity& share, std::uint32_
     const double total = SampleHolderBase(share, SampleHolderList::All), tradable = SampleHolderBase(share, SampleHolderList::Tradable);
     const double scale = HoldingScale(share);
     std::vector<SampleHolder> holders;
-    const double restricted = std::floor(std::max(0.0, total - tradable) / 100) * 100;
+    // The state shares of the structure (SampleShareStructure), at any date of the lists: undoing
+    // a bonus issue (at most 5 per 10) and the rights issue (3 per 10) shrinks them, listing
+    // restricted shares leaves them.
+    const double stateShares = std::floor(SampleShareStructure(share)[8] * 10000 / (1.5 * 1.3) / 100) * 100;
     const auto tradableHolders = TradableHoldersOf(share);
-    // The controlling holder's stake, 28.4 % of the capital, in restricted shares (at most those
+    // The controlling holder's stake, 28.4 % of the capital, in state shares (at most those
     // there are) while they are more than the largest holder of tradable shares can hold; a share
     // whose capital is nearly all listed has it hold its stake in tradable shares.
     const double stake = Round(total * 0.284 * scale * (1 + HoldingMove(share, 99, date)), 100);
     double largestPart = 0;
     for (const auto& holder : tradableHolders) largestPart = std::max(largestPart, holder.second);
     const double mostTradable = tradable * largestPart * scale * 1.04 / 100.0;
-    if (restricted > mostTradable)
-        holders.push_back({ControllingHolder(share), std::min(stake, restricted), 0, "限售流通A股"});
+    if (stateShares > mostTradable)
+        holders.push_back({ControllingHolder(share), std::min(stake, stateShares), 0, "国家股"});
     else
         holders.push_back({ControllingHolder(share), stake, 0, "流通A股"});
     for (std::size_t i = 0; i < tradableHolders.size(); ++i) {
@@ -805,6 +808,7 @@ SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecu
     issue.sharesAfter = changes.empty() ? Round(share.totalShares, 0.01) : changes.back().total;
     issue.raised = Round(issue.price * issue.shares, 0.01);
     issue.costs = Round(issue.raised / 40, 0.01);
+    issue.lotteryRate = Round(0.1 + static_cast<double>(Mix(seed, 24) % 800) / 1000.0, 0.0001);
     return issue;
 }
 

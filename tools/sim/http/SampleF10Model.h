@@ -44,7 +44,7 @@ struct SampleHolder {
     std::string name;  // UTF-8
     double shares = 0;   // shares, units or bonds
     double percent = 0;  // of the base the list is ranked against, 25.5 meaning 25.5 %
-    std::string type;  // UTF-8: 流通A股, 限售流通股, 基金份额 ...
+    std::string type;  // UTF-8: 流通A股, 国家股, 基金份额 ...
 };
 
 // The base a list's ratios are taken of: total shares, tradable shares, fund units or bonds issued
@@ -292,6 +292,7 @@ struct SampleFirstIssue {
     double sharesAfter = 0;  // 10,000 shares
     double raised = 0;       // 10,000 yuan: the price times the shares
     double costs = 0;        // 10,000 yuan: a fortieth of what it raised
+    double lotteryRate = 0;  // % of the shares subscribed that were allotted
 };
 SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecurity& share);
 // The listing day's opening auction: a fifth above the issue price.

@@ -1250,6 +1250,7 @@ std::string Layout(const LayoutContext& c) {
              return SampleBoardsLayout(x.market, x.module.folder, static_cast<std::uint32_t>(x.number), x.roles.financial);
          }},
         {"{NEWISSUES}", [](const LayoutContext& x) { return SampleNewIssuesLayout(x.market); }},
+        {"{LOTTERIES}", [](const LayoutContext& x) { return SampleNewIssueLotteriesText(x.market); }},
         {"{NEWLISTINGS}", [](const LayoutContext& x) { return SampleNewListingsLayout(x.market); }},
         {"{REFORM}", [](const LayoutContext& x) {
              return SampleReformLayout(x.market, x.module.folder, x.number, x.reportDates.front(), x.roles.financial);
@@ -1627,7 +1628,9 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
             securities.push_back(security);
         const std::string caption(channel.caption);
         const std::string titles = "S u=0 {3 i=$d$i t256=记者$i t256=" + caption + "第$d$i期 t256= t256=备注 u=0 T}";
-        const std::string content = "S u=0 c=<html><body><p>" + caption + "第$d期：$m等个股今日正常交易。</p></body></html> x8";
+        // The allotments' articles tell the newest issues' lotteries.
+        const std::string told = channel.folder == "Index/SGZQ" ? "{LOTTERIES}" : "$m等个股今日正常交易。";
+        const std::string content = "S u=0 c=<html><body><p>" + caption + "第$d期：" + told + "</p></body></html> x8";
         const bool marketWide = channel.role != F10Role::Share;
         for (const ModuleFile& file : {ModuleFile{channel.role, 81, 96, channel.folder, "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}", marketWide},
                                        ModuleFile{channel.role, 81, 97, channel.folder, "Titles_%d.F10", Numbers::Periods, titles, marketWide},

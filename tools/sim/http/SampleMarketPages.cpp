@@ -129,6 +129,21 @@ std::string NewStocksLayout(const SampleMarket& market, bool listings) {
 std::string SampleNewIssuesLayout(const SampleMarket& market) { return NewStocksLayout(market, false); }
 std::string SampleNewListingsLayout(const SampleMarket& market) { return NewStocksLayout(market, true); }
 
+std::string SampleNewIssueLotteriesText(const SampleMarket& market) {
+    const auto shares = ListedAShares(market);
+    const std::size_t count = std::min<std::size_t>(5, shares.size());
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        const SampleSecurity& s = *shares[shares.size() - 1 - i];
+        const SampleFirstIssue issue = SampleFirstIssueOf(market, s);
+        char line[96];
+        std::snprintf(line, sizeof line, "中签率%.4f%%，发行日期%04d-%02d-%02d", issue.lotteryRate, issue.issueDate / 10000,
+                      issue.issueDate / 100 % 100, issue.issueDate % 100);
+        text += (i ? "；" : "") + s.code + NameToken(s.name) + line;
+    }
+    return text.empty() ? "近期无新股发行。" : text + "。";
+}
+
 std::string SampleReformLayout(const SampleMarket& market, std::string_view folder, std::int64_t month,
                                std::uint32_t report, const SampleSecurity* financial) {
     const auto reforms = ReformsOf(market);
