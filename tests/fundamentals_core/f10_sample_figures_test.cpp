@@ -1425,6 +1425,8 @@ TEST_F(SampleFigures, ANewListingsHistoryStartsAtItsFounding) {
     ASSERT_GT(listed, Market().TradeDate() - 10000) << "no listing of the last year";
     ASSERT_LT(founded, listed);
     EXPECT_NEAR(profile.Figures[TStockGSGKData::kTradableShares], profile.FirstIssue.Shares, 0.005);
+    // The first issue adds a part of the capital before it, not several times it.
+    EXPECT_LE(profile.FirstIssue.Shares * 3, profile.FirstIssue.SharesAfter - profile.FirstIssue.Shares);
 
     TStockYJZKData results;
     LoadStockYJZK(Content(at("Stock/YJZK", newest->code, "_Profits.F10")), results);
@@ -1508,6 +1510,27 @@ TEST_F(SampleFigures, ANewListingsHistoryStartsAtItsFounding) {
         EXPECT_LE(sum, base * 10000);
         const auto last12 = Load(at(folder, newest->code, "_Last12.F10"), std::string_view(folder) == "Stock/SDGD" ? TStockSDGDFile::LoadLast12HolderNum : TStockLTGDFile::LoadLast12HolderNum);
         for (const auto& period : last12.Periods) EXPECT_GE(static_cast<std::int32_t>(period.Date), listed) << "股东户数";
+    }
+
+    // Every listing of the last months, either figures: the capital of a report before it is the
+    // capital after it less the shares it sold (the new-issue page's), those a part of it.
+    const auto issued = Load(Root() / "Index/XGFX/IndexNewStock.F10", TIndexNewStockFile::LoadFromStream).Stocks;
+    ASSERT_FALSE(issued.empty());
+    for (const sim::SampleFigures figures : {sim::SampleFigures::Normal, sim::SampleFigures::MarketWide}) {
+        const sim::SampleFiguresScope scope(figures, Market().TradeDate());
+        for (const auto& row : issued) {
+            const sim::SampleSecurity* s = Market().Find(row.Code.Text(), common::kMarketShanghai);
+            if (!s) s = Market().Find(row.Code.Text(), common::kMarketShenzhen);
+            ASSERT_NE(s, nullptr);
+            SCOPED_TRACE(s->code + " " + std::to_string(static_cast<int>(figures)));
+            const sim::SampleFirstIssue issue = sim::SampleFirstIssueOf(Market(), *s);
+            const std::uint32_t before = files_->reportDates.front();
+            ASSERT_LT(static_cast<std::int32_t>(before), issue.listingDate);
+            EXPECT_NEAR(issue.sharesAfter, s->totalShares, 0.005);
+            const sim::SampleReport report = sim::SampleReportOf(Market(), *s, before, false);
+            EXPECT_NEAR(report.capital, (issue.sharesAfter - row.Shares) * 10000, 1);
+            EXPECT_LE(row.Shares * 3, issue.sharesAfter - row.Shares);
+        }
     }
 }
 

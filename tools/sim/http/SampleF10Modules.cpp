@@ -254,7 +254,7 @@ constexpr ModuleFile kModules[] = {
      "t101={ISSUERNAME} t101={ISSUEREN} t81={ISSUERADDRESS} t81={ISSUEROFFICE} t51={ISSUERCITY}市 t81={ISSUEREMAIL} t7={ISSUERAREA} "
      "t51={ISSUERPHONE} t51={ISSUERFAX} t21={ISSUERSECRETARY} t21={ISSUERLEGAL} t21={ISSUERMANAGER} t7={ISSUERPOST} t85={ISSUERHOME} "
      "d={SHARETOTAL} t24={ISSUERREGISTRATION} i={SHAREFOUNDED} "
-     "t21=钱立、孙悦 t21=郑洁、冯涛 t26=不详 t44=网上定价 {SHAREFIRSTISSUE} f=0 "
+     "t21=钱立、孙悦 t21=郑洁、冯涛 t26=不详 t44=网上定价 {SHAREFIRSTISSUE} "
      "t28=人民币 c c={ISSUERBUSINESS} c c c c={ISSUERPROFILE} "
      "c={UNDERWRITER} c={LISTINGSPONSOR} c=票面利率逐年递增"},
     {F10Role::ConvertibleBond, 68, 82, "Debt/ZZ/ZGTK", "%s_Info.F10", Numbers::None,
@@ -1357,7 +1357,7 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{SHAREFIRSTISSUE}", "i=" + Int(first.issueDate) + " i=" + Int(first.listingDate) + " f=" + Num(first.price) + " d=" +
                                                  Num(first.shares) + " d=" + Num(first.raised) + " f=" +
                                                  Num(SampleIssuePriceEarnings(c.market, company, first, share == c.roles.financial)) + " x4 d=" +
-                                                 Num(first.costs * 10000));
+                                                 Num(first.costs * 10000) + " f=" + Num(first.lotteryRate));
         Replace(layout, "{CONVERTED}", Num(converted));
         Replace(layout, "{UNCONVERTED}", Num(issued - converted));
         // The issue in the units of its captions: costs, what it raised and the underwriters' fee in
