@@ -2261,7 +2261,8 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
     // The considerations of the reforms carried out, by code.
     const auto carriedOut = Load(index / "YJSS" / "YJSS.F10", LoadYJSS);
     std::map<std::string, double> considerations;
-    for (const auto& row : carriedOut.Rows) considerations[row.Code.Text()] = row.Consideration;
+    std::map<std::string, std::int32_t> reformDays;
+    for (const auto& row : carriedOut.Rows) considerations[row.Code.Text()] = row.Consideration, reformDays[row.Code.Text()] = row.Date;
     const auto plan = [&](double consideration) { return "每10股送" + number(consideration) + "股"; };
     // The share a row names by its code and name, or none (a fault).
     const auto named = [&](Faults& f, const std::string& where, const std::string& code, const std::string& name) {
@@ -2362,12 +2363,28 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
                  if (!s) continue;
                  Near(f, where + " 昨收价", row.PrevClose, s->prevClose, 0.0051);
                  if (Utf8(row.Summary) != plan(row.Consideration)) f.push_back(where + " " + Utf8(row.Summary) + " against " + number(row.Consideration));
+                 // The reform in the capital history: the float holders given the consideration on its
+                 // day, the restricted shares listed since, none left non-tradable today.
+                 const auto changes = sim::SampleCapitalChanges(Market(), *s, s == roles.financial);
+                 const auto reform = std::find_if(changes.begin(), changes.end(), [&](const auto& c) { return c.reason == "股权分置改革"; });
+                 if (reform == changes.end() || static_cast<std::int32_t>(reform->date) != row.Date || reform + 1 == changes.end()) {
+                     f.push_back(where + " no reform on its day in the capital history");
+                     continue;
+                 }
+                 Near(f, where + " 对价后流通A股", reform->tradable, std::round((reform + 1)->tradable * (1 + row.Consideration / 10)), 1);
+                 Near(f, where + " 股改总股本", reform->total, (reform + 1)->total, 0.005);
+                 if (std::none_of(changes.begin(), reform, [](const auto& c) { return c.reason == "限售股份上市流通"; }))
+                     f.push_back(where + " no restricted shares listed since the reform");
+                 const auto today = sim::SampleShareStructureAt(*s, changes.front());
+                 Near(f, where + " 非流通股 today", today[6], 0, 0.005);
              }
              for (const auto& row : Load(index / "WSS" / "WSS.F10", LoadWSS).Rows) {
                  const std::string where = "WSS " + row.Code.Text();
                  const sim::SampleSecurity* s = named(f, where, row.Code.Text(), row.Name.Text());
                  if (!s) continue;
                  if (considerations.contains(row.Code.Text())) f.push_back(where + " also carried out");
+                 for (const auto& c : sim::SampleCapitalChanges(Market(), *s, s == roles.financial))
+                     if (c.reason == "股权分置改革") f.push_back(where + " reformed in the capital history");
                  Near(f, where + " 停盘价", row.SuspendPrice, s->prevClose, 0.0051);
                  if (!(row.RegisterDate < row.VoteDate && row.VoteDate <= row.MeetingDate && row.MeetingDate < row.ResumeDate))
                      f.push_back(where + " dates out of order");
@@ -2384,9 +2401,12 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
                  Near(f, where + " 昨收盘", row.PrevClose, s->prevClose, 0.0051);
                  Near(f, where + " 市盈率", row.PE, s->prevClose / r.eps, 0.01);
                  Near(f, where + " 市净率", row.PB, s->prevClose / sim::SampleNetAssetsPerShare(r), 0.01);
-                 const double after = s->circulatingShares / s->totalShares * 100;
-                 Near(f, where + " 股改后可流通股比例", row.RatioAfter, after, 0.01);
-                 Near(f, where + " 股改前流通股比例", row.RatioBefore, after / (1 + row.Consideration / 10), 0.01);
+                 // The float's part of the capital on either side of the reform in the capital history.
+                 const auto changes = sim::SampleCapitalChanges(Market(), *s, s == roles.financial);
+                 const auto before = sim::SampleCapitalAt(changes, static_cast<std::uint32_t>(reformDays[row.Code.Text()] - 1)),
+                            after = sim::SampleCapitalAt(changes, static_cast<std::uint32_t>(reformDays[row.Code.Text()]));
+                 Near(f, where + " 股改后可流通股比例", row.RatioAfter, after.tradable / after.total * 100, 0.01);
+                 Near(f, where + " 股改前流通股比例", row.RatioBefore, before.tradable / before.total * 100, 0.01);
                  std::set<std::string> boards;
                  for (const auto& m : tybk.Members)
                      if (m.Code.Text() == row.Code.Text()) boards.insert(Utf8(m.Board.Text()));

@@ -1087,6 +1087,23 @@ std::vector<SampleAdditionalIssue> SampleAdditionalIssuesOf(const SampleMarket& 
 }
 
 namespace {
+SampleShareReform ReformAt(const SampleSecurity& share, std::int64_t place) {
+    static constexpr std::array<std::int32_t, 2> kMonths = {200601, 200602};
+    const auto at = static_cast<std::size_t>(place);
+    return {&share, SampleReformCarriedOut(at), kMonths[at % 2] * 100 + 10 + static_cast<std::int32_t>(at),
+            static_cast<double>(25 + at * 7 % 16) / 10};
+}
+}  // namespace
+
+std::vector<SampleShareReform> SampleShareReforms(const SampleMarket& market) {
+    std::vector<SampleShareReform> reforms;
+    for (const SampleSecurity& s : market.Securities())
+        if (s.kind == common::kKindAShare && s.totalShares > 0 && s.prevClose > 0 && reforms.size() < kSampleReformShares)
+            reforms.push_back(ReformAt(s, static_cast<std::int64_t>(reforms.size())));
+    return reforms;
+}
+
+namespace {
 std::vector<SampleCapitalChange> WorkCapitalChangesOut(const SampleMarket& market, const SampleSecurity& share) {
     const std::int32_t today = market.TradeDate();
     const std::int32_t listing = ListingOf(market, share).date;
@@ -1100,11 +1117,24 @@ std::vector<SampleCapitalChange> WorkCapitalChangesOut(const SampleMarket& marke
         double price = 0;                      // yuan a share sold
     };
     std::vector<Change> events;
-    // The restricted shares listed last: a tenth of today's float.
-    std::int32_t listed = LatestTradingDay((today / 10000) * 10000 + 720);
-    if (listed >= today) listed = LatestTradingDay((today / 10000 - 1) * 10000 + 720);
-    events.push_back({listed, "限售股份上市流通",
-                      [](SampleCapitalChange& c) { c.tradable = WholeShares(c.tradable * 0.9); }, 0, 0, 0});
+    const std::int64_t place = ListingOf(market, share).place;
+    if (const SampleShareReform reform = ReformAt(share, place); place < static_cast<std::int64_t>(kSampleReformShares) && reform.carriedOut) {
+        // The reform gives the float holders their shares; the restricted shares, all but the float
+        // then, list in thirds on its anniversaries (nothing else changed the capital in those years).
+        const double given = 1 + reform.consideration / 10;
+        const auto third = [given](const SampleCapitalChange& c) { return (c.total - c.total * kSampleFloatBeforeReform * given) / 3; };
+        for (int year = 3; year >= 1; --year)
+            events.push_back({TradingDayFrom(reform.date + year * 10000), "限售股份上市流通",
+                              [third](SampleCapitalChange& c) { c.tradable = WholeShares(c.tradable - third(c)); }, 0, 0, 0});
+        events.push_back({reform.date, "股权分置改革",
+                          [given](SampleCapitalChange& c) { c.tradable = WholeShares(c.tradable / given); }, 0, 0, 0});
+    } else {
+        // The restricted shares listed last: a tenth of today's float.
+        std::int32_t listed = LatestTradingDay((today / 10000) * 10000 + 720);
+        if (listed >= today) listed = LatestTradingDay((today / 10000 - 1) * 10000 + 720);
+        events.push_back({listed, "限售股份上市流通",
+                          [](SampleCapitalChange& c) { c.tradable = WholeShares(c.tradable * 0.9); }, 0, 0, 0});
+    }
     // A bonus issue gives every class of share the same shares per 10.
     for (const SampleDividend& d : DividendPlans(share, today / 10000)) {
         if (!d.dates || std::string_view(d.status) != "实施" || d.bonus + d.reserve <= 0) continue;

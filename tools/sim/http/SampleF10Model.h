@@ -370,6 +370,19 @@ struct SampleAdditionalIssue {
 };
 std::vector<SampleAdditionalIssue> SampleAdditionalIssuesOf(const SampleMarket& market, const SampleSecurity& share);
 
+// A share reform of the market (SampleReformCarriedOut): the float holders given `consideration`
+// shares per 10 by the holders of the non-tradable shares in January or February 2006 (those then
+// kSampleFloatBeforeReform of the capital), whose shares turned restricted and listed in thirds on
+// the reform's first three anniversaries (SampleCapitalChanges).
+struct SampleShareReform {
+    const SampleSecurity* share = nullptr;
+    bool carriedOut = false;
+    std::int32_t date = 0;     // carried out (yyyymmdd)
+    double consideration = 0;  // shares per 10 tradable shares
+};
+inline constexpr double kSampleFloatBeforeReform = 0.45;
+std::vector<SampleShareReform> SampleShareReforms(const SampleMarket& market);
+
 // A share's capital after each change, newest first (10,000 shares, to the share): restricted shares listed
 // in July of the trading year (or the year before), the bonus issues carried out after the first
 // listing (SampleDividendsOf) scaling every class of share, the additional issue and the rights
