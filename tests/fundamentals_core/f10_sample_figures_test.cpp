@@ -2365,6 +2365,7 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
                  if (Utf8(row.Summary) != plan(row.Consideration)) f.push_back(where + " " + Utf8(row.Summary) + " against " + number(row.Consideration));
                  // The reform in the capital history: the float holders given the consideration on its
                  // day, the restricted shares listed since, none left non-tradable today.
+                 if (!sim::IsTradingDay(row.Date)) f.push_back(where + " carried out on " + std::to_string(row.Date) + ", no trading day");
                  const auto changes = sim::SampleCapitalChanges(Market(), *s, s == roles.financial);
                  const auto reform = std::find_if(changes.begin(), changes.end(), [&](const auto& c) { return c.reason == "股权分置改革"; });
                  if (reform == changes.end() || static_cast<std::int32_t>(reform->date) != row.Date || reform + 1 == changes.end()) {

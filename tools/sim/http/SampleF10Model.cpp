@@ -1090,7 +1090,7 @@ namespace {
 SampleShareReform ReformAt(const SampleSecurity& share, std::int64_t place) {
     static constexpr std::array<std::int32_t, 2> kMonths = {200601, 200602};
     const auto at = static_cast<std::size_t>(place);
-    return {&share, SampleReformCarriedOut(at), kMonths[at % 2] * 100 + 10 + static_cast<std::int32_t>(at),
+    return {&share, SampleReformCarriedOut(at), TradingDayFrom(kMonths[at % 2] * 100 + 10 + static_cast<std::int32_t>(at)),
             static_cast<double>(25 + at * 7 % 16) / 10};
 }
 }  // namespace

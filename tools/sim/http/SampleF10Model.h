@@ -377,14 +377,15 @@ std::vector<SampleAdditionalIssue> SampleAdditionalIssuesOf(const SampleMarket& 
 struct SampleShareReform {
     const SampleSecurity* share = nullptr;
     bool carriedOut = false;
-    std::int32_t date = 0;     // carried out (yyyymmdd)
+    std::int32_t date = 0;     // carried out (yyyymmdd, a trading day)
     double consideration = 0;  // shares per 10 tradable shares
 };
 inline constexpr double kSampleFloatBeforeReform = 0.45;
 std::vector<SampleShareReform> SampleShareReforms(const SampleMarket& market);
 
 // A share's capital after each change, newest first (10,000 shares, to the share): restricted shares listed
-// in July of the trading year (or the year before), the bonus issues carried out after the first
+// in July of the trading year (or the year before; a reformed share's in the years after its reform,
+// SampleShareReform), the bonus issues carried out after the first
 // listing (SampleDividendsOf) scaling every class of share, the additional issue and the rights
 // issue from their listings, and the first listing, whose capital is the profile's capital after
 // it; the first row today's capital (SampleShareStructure). The non-tradable shares are the total
