@@ -315,6 +315,35 @@ TEST_F(SampleFigures, FundStatementsBalance) {
 // The share structure: the newest the profile's total and tradable A shares, each report date's
 // the capital history's then, every subtotal the sum of its parts, the change history ending at
 // today's A shares.
+// Every holder of a share holds a class its capital structure of the list's date has, and the
+// holders of a class hold no more than the class: for every share of the sample, either figures.
+TEST_F(SampleFigures, TheHoldersHoldClassesTheStructureHas) {
+    static const std::map<std::string, std::size_t> kClass = {
+        {"流通A股", 2}, {"流通B股", 3}, {"流通H股", 4}, {"国家股", 8}, {"境内法人股", 9}, {"国有法人股", 11}, {"募集法人股", 13}, {"转配股", 16}};
+    for (const sim::SampleFigures figures : {sim::SampleFigures::Normal, sim::SampleFigures::MarketWide}) {
+        const sim::SampleFiguresScope scope(figures, Market().TradeDate());
+        std::vector<std::string> faults;
+        for (const sim::SampleSecurity& s : Market().Securities()) {
+            if (s.kind != common::kKindAShare || !(s.totalShares > 0) || !(s.prevClose > 0)) continue;
+            const auto changes = sim::SampleCapitalChanges(Market(), s, false);
+            for (const std::uint32_t date : sim::SampleListedReportDates(Market(), s, files_->reportDates)) {
+                const auto structure = sim::SampleShareStructureAt(s, sim::SampleCapitalAt(changes, date));
+                std::map<std::string, double> held;
+                for (const auto& h : sim::SampleTopHolders(s, sim::SampleHolderList::All, date)) held[h.type] += h.shares;
+                for (const auto& [type, shares] : held) {
+                    const std::string where = s.code + " " + std::to_string(date) + " " + type + " ";
+                    const auto of = kClass.find(type);
+                    if (of == kClass.end() || !(structure[of->second] > 0))
+                        faults.push_back(where + "not in the structure");
+                    else if (shares > structure[of->second] * 10000 + 0.5)
+                        faults.push_back(where + std::to_string(shares) + " > " + std::to_string(structure[of->second] * 10000));
+                }
+            }
+        }
+        EXPECT_TRUE(faults.empty()) << static_cast<int>(figures) << ": " << faults.size() << " faults, first: " << (faults.empty() ? "" : faults.front());
+    }
+}
+
 TEST_F(SampleFigures, TheShareStructureAgreesWithTheProfile) {
     const auto roles = Roles();
     for (const sim::SampleSecurity* share : {Market().Find("600000", common::kMarketShanghai), roles.financial, roles.specialTreatment}) {
@@ -1396,6 +1425,8 @@ TEST_F(SampleFigures, ANewListingsHistoryStartsAtItsFounding) {
     ASSERT_GT(listed, Market().TradeDate() - 10000) << "no listing of the last year";
     ASSERT_LT(founded, listed);
     EXPECT_NEAR(profile.Figures[TStockGSGKData::kTradableShares], profile.FirstIssue.Shares, 0.005);
+    // The first issue adds a part of the capital before it, not several times it.
+    EXPECT_LE(profile.FirstIssue.Shares * 3, profile.FirstIssue.SharesAfter - profile.FirstIssue.Shares);
 
     TStockYJZKData results;
     LoadStockYJZK(Content(at("Stock/YJZK", newest->code, "_Profits.F10")), results);
@@ -1479,6 +1510,27 @@ TEST_F(SampleFigures, ANewListingsHistoryStartsAtItsFounding) {
         EXPECT_LE(sum, base * 10000);
         const auto last12 = Load(at(folder, newest->code, "_Last12.F10"), std::string_view(folder) == "Stock/SDGD" ? TStockSDGDFile::LoadLast12HolderNum : TStockLTGDFile::LoadLast12HolderNum);
         for (const auto& period : last12.Periods) EXPECT_GE(static_cast<std::int32_t>(period.Date), listed) << "股东户数";
+    }
+
+    // Every listing of the last months, either figures: the capital of a report before it is the
+    // capital after it less the shares it sold (the new-issue page's), those a part of it.
+    const auto issued = Load(Root() / "Index/XGFX/IndexNewStock.F10", TIndexNewStockFile::LoadFromStream).Stocks;
+    ASSERT_FALSE(issued.empty());
+    for (const sim::SampleFigures figures : {sim::SampleFigures::Normal, sim::SampleFigures::MarketWide}) {
+        const sim::SampleFiguresScope scope(figures, Market().TradeDate());
+        for (const auto& row : issued) {
+            const sim::SampleSecurity* s = Market().Find(row.Code.Text(), common::kMarketShanghai);
+            if (!s) s = Market().Find(row.Code.Text(), common::kMarketShenzhen);
+            ASSERT_NE(s, nullptr);
+            SCOPED_TRACE(s->code + " " + std::to_string(static_cast<int>(figures)));
+            const sim::SampleFirstIssue issue = sim::SampleFirstIssueOf(Market(), *s);
+            const std::uint32_t before = files_->reportDates.front();
+            ASSERT_LT(static_cast<std::int32_t>(before), issue.listingDate);
+            EXPECT_NEAR(issue.sharesAfter, s->totalShares, 0.005);
+            const sim::SampleReport report = sim::SampleReportOf(Market(), *s, before, false);
+            EXPECT_NEAR(report.capital, (issue.sharesAfter - row.Shares) * 10000, 1);
+            EXPECT_LE(row.Shares * 3, issue.sharesAfter - row.Shares);
+        }
     }
 }
 
@@ -2209,7 +2261,8 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
     // The considerations of the reforms carried out, by code.
     const auto carriedOut = Load(index / "YJSS" / "YJSS.F10", LoadYJSS);
     std::map<std::string, double> considerations;
-    for (const auto& row : carriedOut.Rows) considerations[row.Code.Text()] = row.Consideration;
+    std::map<std::string, std::int32_t> reformDays;
+    for (const auto& row : carriedOut.Rows) considerations[row.Code.Text()] = row.Consideration, reformDays[row.Code.Text()] = row.Date;
     const auto plan = [&](double consideration) { return "每10股送" + number(consideration) + "股"; };
     // The share a row names by its code and name, or none (a fault).
     const auto named = [&](Faults& f, const std::string& where, const std::string& code, const std::string& name) {
@@ -2310,12 +2363,29 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
                  if (!s) continue;
                  Near(f, where + " 昨收价", row.PrevClose, s->prevClose, 0.0051);
                  if (Utf8(row.Summary) != plan(row.Consideration)) f.push_back(where + " " + Utf8(row.Summary) + " against " + number(row.Consideration));
+                 // The reform in the capital history: the float holders given the consideration on its
+                 // day, the restricted shares listed since, none left non-tradable today.
+                 if (!sim::IsTradingDay(row.Date)) f.push_back(where + " carried out on " + std::to_string(row.Date) + ", no trading day");
+                 const auto changes = sim::SampleCapitalChanges(Market(), *s, s == roles.financial);
+                 const auto reform = std::find_if(changes.begin(), changes.end(), [&](const auto& c) { return c.reason == "股权分置改革"; });
+                 if (reform == changes.end() || static_cast<std::int32_t>(reform->date) != row.Date || reform + 1 == changes.end()) {
+                     f.push_back(where + " no reform on its day in the capital history");
+                     continue;
+                 }
+                 Near(f, where + " 对价后流通A股", reform->tradable, std::round((reform + 1)->tradable * (1 + row.Consideration / 10)), 1);
+                 Near(f, where + " 股改总股本", reform->total, (reform + 1)->total, 0.005);
+                 if (std::none_of(changes.begin(), reform, [](const auto& c) { return c.reason == "限售股份上市流通"; }))
+                     f.push_back(where + " no restricted shares listed since the reform");
+                 const auto today = sim::SampleShareStructureAt(*s, changes.front());
+                 Near(f, where + " 非流通股 today", today[6], 0, 0.005);
              }
              for (const auto& row : Load(index / "WSS" / "WSS.F10", LoadWSS).Rows) {
                  const std::string where = "WSS " + row.Code.Text();
                  const sim::SampleSecurity* s = named(f, where, row.Code.Text(), row.Name.Text());
                  if (!s) continue;
                  if (considerations.contains(row.Code.Text())) f.push_back(where + " also carried out");
+                 for (const auto& c : sim::SampleCapitalChanges(Market(), *s, s == roles.financial))
+                     if (c.reason == "股权分置改革") f.push_back(where + " reformed in the capital history");
                  Near(f, where + " 停盘价", row.SuspendPrice, s->prevClose, 0.0051);
                  if (!(row.RegisterDate < row.VoteDate && row.VoteDate <= row.MeetingDate && row.MeetingDate < row.ResumeDate))
                      f.push_back(where + " dates out of order");
@@ -2332,9 +2402,12 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
                  Near(f, where + " 昨收盘", row.PrevClose, s->prevClose, 0.0051);
                  Near(f, where + " 市盈率", row.PE, s->prevClose / r.eps, 0.01);
                  Near(f, where + " 市净率", row.PB, s->prevClose / sim::SampleNetAssetsPerShare(r), 0.01);
-                 const double after = s->circulatingShares / s->totalShares * 100;
-                 Near(f, where + " 股改后可流通股比例", row.RatioAfter, after, 0.01);
-                 Near(f, where + " 股改前流通股比例", row.RatioBefore, after / (1 + row.Consideration / 10), 0.01);
+                 // The float's part of the capital on either side of the reform in the capital history.
+                 const auto changes = sim::SampleCapitalChanges(Market(), *s, s == roles.financial);
+                 const auto before = sim::SampleCapitalAt(changes, static_cast<std::uint32_t>(reformDays[row.Code.Text()] - 1)),
+                            after = sim::SampleCapitalAt(changes, static_cast<std::uint32_t>(reformDays[row.Code.Text()]));
+                 Near(f, where + " 股改后可流通股比例", row.RatioAfter, after.tradable / after.total * 100, 0.01);
+                 Near(f, where + " 股改前流通股比例", row.RatioBefore, before.tradable / before.total * 100, 0.01);
                  std::set<std::string> boards;
                  for (const auto& m : tybk.Members)
                      if (m.Code.Text() == row.Code.Text()) boards.insert(Utf8(m.Board.Text()));
@@ -3580,8 +3653,42 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 LoadStockGSGK(Content(file("Stock/GSGK", c, "_General.F10")), p);
                 ledger.Add(c + " 发行日期", "公司概况", p.FirstIssue.IssueDate);
                 ledger.Add(c + " 上市日期", "公司概况", p.FirstIssue.ListingDate);
+                ledger.Add(c + " 中签率", "公司概况", p.FirstIssue.LotteryRate);
             }
         }
+        // The allotment articles tell the lotteries of the new issues: each issue's date and rate.
+        if (exists(root / "Index/XGFX/IndexNewStock.F10") && exists(root / "Index/SGZQ"))
+            rules.push_back({"新股申购中签: every article names the new issues' lotteries", [&](Faults& f) {
+                                 const auto issues = Load(root / "Index/XGFX/IndexNewStock.F10", TIndexNewStockFile::LoadFromStream).Stocks;
+                                 const std::regex lottery("([0-9]{6})[^0-9]*?中签率([0-9.]+)%，发行日期([0-9]{4})-([0-9]{2})-([0-9]{2})");
+                                 std::size_t articles = 0;
+                                 for (const auto& entry : std::filesystem::directory_iterator(root / "Index/SGZQ")) {
+                                     if (!entry.path().filename().string().ends_with("_Content.F10")) continue;
+                                     ++articles;
+                                     const std::string html = Utf8(Load(entry.path(), TIndexNewsFile::LoadContent).Html);
+                                     std::map<std::string, std::pair<double, std::int32_t>> told;
+                                     for (auto it = std::sregex_iterator(html.begin(), html.end(), lottery); it != std::sregex_iterator(); ++it)
+                                         told[(*it)[1].str()] = {std::stod((*it)[2].str()), std::stoi((*it)[3].str() + (*it)[4].str() + (*it)[5].str())};
+                                     const std::string where = entry.path().filename().string() + " ";
+                                     for (const auto& r : issues) {
+                                         const auto one = told.find(r.Code.Text());
+                                         if (one == told.end()) {
+                                             f.push_back(where + "does not name " + r.Code.Text());
+                                             continue;
+                                         }
+                                         if (one->second.second != r.ListingDate) f.push_back(where + r.Code.Text() + " issued " + std::to_string(one->second.second));
+                                         if (!(one->second.first > 0 && one->second.first < 100)) f.push_back(where + r.Code.Text() + " rate " + std::to_string(one->second.first));
+                                         if (exists(file("Stock/GSGK", r.Code.Text(), "_General.F10"))) {
+                                             TStockGSGKData p;
+                                             LoadStockGSGK(Content(file("Stock/GSGK", r.Code.Text(), "_General.F10")), p);
+                                             if (std::fabs(p.FirstIssue.LotteryRate - one->second.first) > 0.00005)
+                                                 f.push_back(where + r.Code.Text() + " rate " + std::to_string(one->second.first) + ", profile " +
+                                                             std::to_string(p.FirstIssue.LotteryRate));
+                                         }
+                                     }
+                                 }
+                                 if (articles == 0) f.push_back("no allotment article");
+                             }});
         // A fund's issue and expansions in units and yuan, its company written once.
         for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund}) {
             const std::string c = fund->code;
@@ -4694,6 +4801,31 @@ TEST_F(SampleFigures, TheCapitalHistoryTheDividendDaysAndTheEarningsAgree) {
     ExpectAgreements(rows);
 }
 
+
+// The weekend's review is dated on the Sunday before the trading day, on any weekday.
+TEST_F(SampleFigures, TheWeekendReviewIsDatedOnTheWeekend) {
+    using namespace std::chrono;
+    const auto daysOf = [](std::int32_t ymd) { return sys_days{year{ymd / 10000} / (ymd / 100 % 100) / (ymd % 100)}; };
+    // A Monday, a Tuesday and a Friday.
+    for (const std::int32_t date : {20261214, 20261215, 20261218}) {
+        ASSERT_TRUE(sim::IsTradingDay(date)) << date;
+        const sim::SampleMarket market(sim::SampleMarketOptions{.tradeDate = date});
+        TestFolder folder;
+        sim::WriteSampleInfoFiles(market, folder.Path());
+        velmora::TJSXX messages;
+        ASSERT_TRUE(velmora::TJSXXFile::LoadFromFile(folder.Path() / (std::to_string(sim::SampleInfoOptions{}.messageSet) + "jsxxList.dat"), messages));
+        bool found = false;
+        for (const auto& m : messages.messages) {
+            if (platform::GbToUtf8(m.title) != "周末要闻回顾") continue;
+            found = true;
+            const sys_days day = sys_days{year{1899} / December / 30} + days{static_cast<int>(std::floor(m.dateTime))};
+            EXPECT_EQ(weekday(day), Sunday) << date;
+            EXPECT_LT(day, daysOf(date)) << date;
+            EXPECT_GE(day, daysOf(date) - days{7}) << date;
+        }
+        EXPECT_TRUE(found) << date;
+    }
+}
 
 // The notifier's closing comment says what the composites did on the day of the market server,
 // on rising and on falling days alike.

@@ -454,6 +454,20 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
     std::stable_sort(securities_.begin(), securities_.end(), [](const SampleSecurity& a, const SampleSecurity& b) {
         return InnerCodeLess(a.InnerCode(), b.InnerCode());
     });
+    // The shares that carried out the share reform float their whole capital.
+    std::size_t place = 0;
+    for (SampleSecurity& s : securities_)
+        if (s.kind == kKindAShare && s.totalShares > 0 && s.prevClose > 0 && place++ < kSampleReformShares &&
+            SampleReformCarriedOut(place - 1))
+            s.circulatingShares = s.totalShares;
+    // The last five listed A shares listed days ago (the fundamentals' newest listings): their float
+    // is what their first issue sold, a fifth of the capital, the rest not yet tradable.
+    int newest = 0;
+    for (auto s = securities_.rbegin(); s != securities_.rend() && newest < 5; ++s)
+        if (s->kind == kKindAShare && s->totalShares > 0 && s->prevClose > 0) {
+            s->circulatingShares = static_cast<float>(static_cast<long>(s->totalShares * 0.2));
+            ++newest;
+        }
     for (std::size_t i = 0; i < securities_.size(); ++i)
         byCode_.emplace(std::pair(securities_[i].code, securities_[i].market), i);
 }

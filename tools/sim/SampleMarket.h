@@ -81,6 +81,12 @@ struct SampleMarketOptions {
     SampleFigures figures = SampleFigures::Normal;
 };
 
+// The share reform of the market's first nine listed A shares (those with a capital and a price, in
+// the market's order): two of three carried it out, their non-tradable shares listed in the years
+// after it, so that today their whole capital floats; the third has not yet.
+inline constexpr std::size_t kSampleReformShares = 9;
+inline bool SampleReformCarriedOut(std::size_t place) { return place < kSampleReformShares && place % 3 != 2; }
+
 // A small but complete market, the same for the same options: the Shanghai composite (000001) and
 // the Shenzhen component index (399001) and, from 100 securities on, every other index the client
 // links to, A and B shares of both markets,

@@ -250,17 +250,20 @@ std::vector<SampleHolder> ShareHolders(const SampleSecurity& share, std::uint32_
     const double total = SampleHolderBase(share, SampleHolderList::All), tradable = SampleHolderBase(share, SampleHolderList::Tradable);
     const double scale = HoldingScale(share);
     std::vector<SampleHolder> holders;
-    const double restricted = std::floor(std::max(0.0, total - tradable) / 100) * 100;
+    // The state shares of the structure (SampleShareStructure), at any date of the lists: undoing
+    // a bonus issue (at most 5 per 10) and the rights issue (3 per 10) shrinks them, listing
+    // restricted shares leaves them.
+    const double stateShares = std::floor(SampleShareStructure(share)[8] * 10000 / (1.5 * 1.3) / 100) * 100;
     const auto tradableHolders = TradableHoldersOf(share);
-    // The controlling holder's stake, 28.4 % of the capital, in restricted shares (at most those
+    // The controlling holder's stake, 28.4 % of the capital, in state shares (at most those
     // there are) while they are more than the largest holder of tradable shares can hold; a share
     // whose capital is nearly all listed has it hold its stake in tradable shares.
     const double stake = Round(total * 0.284 * scale * (1 + HoldingMove(share, 99, date)), 100);
     double largestPart = 0;
     for (const auto& holder : tradableHolders) largestPart = std::max(largestPart, holder.second);
     const double mostTradable = tradable * largestPart * scale * 1.04 / 100.0;
-    if (restricted > mostTradable)
-        holders.push_back({ControllingHolder(share), std::min(stake, restricted), 0, "限售流通A股"});
+    if (stateShares > mostTradable)
+        holders.push_back({ControllingHolder(share), std::min(stake, stateShares), 0, "国家股"});
     else
         holders.push_back({ControllingHolder(share), stake, 0, "流通A股"});
     for (std::size_t i = 0; i < tradableHolders.size(); ++i) {
@@ -805,6 +808,7 @@ SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecu
     issue.sharesAfter = changes.empty() ? Round(share.totalShares, 0.01) : changes.back().total;
     issue.raised = Round(issue.price * issue.shares, 0.01);
     issue.costs = Round(issue.raised / 40, 0.01);
+    issue.lotteryRate = Round(0.1 + static_cast<double>(Mix(seed, 24) % 800) / 1000.0, 0.0001);
     return issue;
 }
 
@@ -1083,6 +1087,23 @@ std::vector<SampleAdditionalIssue> SampleAdditionalIssuesOf(const SampleMarket& 
 }
 
 namespace {
+SampleShareReform ReformAt(const SampleSecurity& share, std::int64_t place) {
+    static constexpr std::array<std::int32_t, 2> kMonths = {200601, 200602};
+    const auto at = static_cast<std::size_t>(place);
+    return {&share, SampleReformCarriedOut(at), TradingDayFrom(kMonths[at % 2] * 100 + 10 + static_cast<std::int32_t>(at)),
+            static_cast<double>(25 + at * 7 % 16) / 10};
+}
+}  // namespace
+
+std::vector<SampleShareReform> SampleShareReforms(const SampleMarket& market) {
+    std::vector<SampleShareReform> reforms;
+    for (const SampleSecurity& s : market.Securities())
+        if (s.kind == common::kKindAShare && s.totalShares > 0 && s.prevClose > 0 && reforms.size() < kSampleReformShares)
+            reforms.push_back(ReformAt(s, static_cast<std::int64_t>(reforms.size())));
+    return reforms;
+}
+
+namespace {
 std::vector<SampleCapitalChange> WorkCapitalChangesOut(const SampleMarket& market, const SampleSecurity& share) {
     const std::int32_t today = market.TradeDate();
     const std::int32_t listing = ListingOf(market, share).date;
@@ -1096,11 +1117,24 @@ std::vector<SampleCapitalChange> WorkCapitalChangesOut(const SampleMarket& marke
         double price = 0;                      // yuan a share sold
     };
     std::vector<Change> events;
-    // The restricted shares listed last: a tenth of today's float.
-    std::int32_t listed = LatestTradingDay((today / 10000) * 10000 + 720);
-    if (listed >= today) listed = LatestTradingDay((today / 10000 - 1) * 10000 + 720);
-    events.push_back({listed, "限售股份上市流通",
-                      [](SampleCapitalChange& c) { c.tradable = WholeShares(c.tradable * 0.9); }, 0, 0, 0});
+    const std::int64_t place = ListingOf(market, share).place;
+    if (const SampleShareReform reform = ReformAt(share, place); place < static_cast<std::int64_t>(kSampleReformShares) && reform.carriedOut) {
+        // The reform gives the float holders their shares; the restricted shares, all but the float
+        // then, list in thirds on its anniversaries (nothing else changed the capital in those years).
+        const double given = 1 + reform.consideration / 10;
+        const auto third = [given](const SampleCapitalChange& c) { return (c.total - c.total * kSampleFloatBeforeReform * given) / 3; };
+        for (int year = 3; year >= 1; --year)
+            events.push_back({TradingDayFrom(reform.date + year * 10000), "限售股份上市流通",
+                              [third](SampleCapitalChange& c) { c.tradable = WholeShares(c.tradable - third(c)); }, 0, 0, 0});
+        events.push_back({reform.date, "股权分置改革",
+                          [given](SampleCapitalChange& c) { c.tradable = WholeShares(c.tradable / given); }, 0, 0, 0});
+    } else {
+        // The restricted shares listed last: a tenth of today's float.
+        std::int32_t listed = LatestTradingDay((today / 10000) * 10000 + 720);
+        if (listed >= today) listed = LatestTradingDay((today / 10000 - 1) * 10000 + 720);
+        events.push_back({listed, "限售股份上市流通",
+                          [](SampleCapitalChange& c) { c.tradable = WholeShares(c.tradable * 0.9); }, 0, 0, 0});
+    }
     // A bonus issue gives every class of share the same shares per 10.
     for (const SampleDividend& d : DividendPlans(share, today / 10000)) {
         if (!d.dates || std::string_view(d.status) != "实施" || d.bonus + d.reserve <= 0) continue;

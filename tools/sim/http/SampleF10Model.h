@@ -44,7 +44,7 @@ struct SampleHolder {
     std::string name;  // UTF-8
     double shares = 0;   // shares, units or bonds
     double percent = 0;  // of the base the list is ranked against, 25.5 meaning 25.5 %
-    std::string type;  // UTF-8: 流通A股, 限售流通股, 基金份额 ...
+    std::string type;  // UTF-8: 流通A股, 国家股, 基金份额 ...
 };
 
 // The base a list's ratios are taken of: total shares, tradable shares, fund units or bonds issued
@@ -292,6 +292,7 @@ struct SampleFirstIssue {
     double sharesAfter = 0;  // 10,000 shares
     double raised = 0;       // 10,000 yuan: the price times the shares
     double costs = 0;        // 10,000 yuan: a fortieth of what it raised
+    double lotteryRate = 0;  // % of the shares subscribed that were allotted
 };
 SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecurity& share);
 // The listing day's opening auction: a fifth above the issue price.
@@ -369,8 +370,22 @@ struct SampleAdditionalIssue {
 };
 std::vector<SampleAdditionalIssue> SampleAdditionalIssuesOf(const SampleMarket& market, const SampleSecurity& share);
 
+// A share reform of the market (SampleReformCarriedOut): the float holders given `consideration`
+// shares per 10 by the holders of the non-tradable shares in January or February 2006 (those then
+// kSampleFloatBeforeReform of the capital), whose shares turned restricted and listed in thirds on
+// the reform's first three anniversaries (SampleCapitalChanges).
+struct SampleShareReform {
+    const SampleSecurity* share = nullptr;
+    bool carriedOut = false;
+    std::int32_t date = 0;     // carried out (yyyymmdd, a trading day)
+    double consideration = 0;  // shares per 10 tradable shares
+};
+inline constexpr double kSampleFloatBeforeReform = 0.45;
+std::vector<SampleShareReform> SampleShareReforms(const SampleMarket& market);
+
 // A share's capital after each change, newest first (10,000 shares, to the share): restricted shares listed
-// in July of the trading year (or the year before), the bonus issues carried out after the first
+// in July of the trading year (or the year before; a reformed share's in the years after its reform,
+// SampleShareReform), the bonus issues carried out after the first
 // listing (SampleDividendsOf) scaling every class of share, the additional issue and the rights
 // issue from their listings, and the first listing, whose capital is the profile's capital after
 // it; the first row today's capital (SampleShareStructure). The non-tradable shares are the total

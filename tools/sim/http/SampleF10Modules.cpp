@@ -254,7 +254,7 @@ constexpr ModuleFile kModules[] = {
      "t101={ISSUERNAME} t101={ISSUEREN} t81={ISSUERADDRESS} t81={ISSUEROFFICE} t51={ISSUERCITY}市 t81={ISSUEREMAIL} t7={ISSUERAREA} "
      "t51={ISSUERPHONE} t51={ISSUERFAX} t21={ISSUERSECRETARY} t21={ISSUERLEGAL} t21={ISSUERMANAGER} t7={ISSUERPOST} t85={ISSUERHOME} "
      "d={SHARETOTAL} t24={ISSUERREGISTRATION} i={SHAREFOUNDED} "
-     "t21=钱立、孙悦 t21=郑洁、冯涛 t26=不详 t44=网上定价 {SHAREFIRSTISSUE} f=0 "
+     "t21=钱立、孙悦 t21=郑洁、冯涛 t26=不详 t44=网上定价 {SHAREFIRSTISSUE} "
      "t28=人民币 c c={ISSUERBUSINESS} c c c c={ISSUERPROFILE} "
      "c={UNDERWRITER} c={LISTINGSPONSOR} c=票面利率逐年递增"},
     {F10Role::ConvertibleBond, 68, 82, "Debt/ZZ/ZGTK", "%s_Info.F10", Numbers::None,
@@ -1250,6 +1250,7 @@ std::string Layout(const LayoutContext& c) {
              return SampleBoardsLayout(x.market, x.module.folder, static_cast<std::uint32_t>(x.number), x.roles.financial);
          }},
         {"{NEWISSUES}", [](const LayoutContext& x) { return SampleNewIssuesLayout(x.market); }},
+        {"{LOTTERIES}", [](const LayoutContext& x) { return SampleNewIssueLotteriesText(x.market); }},
         {"{NEWLISTINGS}", [](const LayoutContext& x) { return SampleNewListingsLayout(x.market); }},
         {"{REFORM}", [](const LayoutContext& x) {
              return SampleReformLayout(x.market, x.module.folder, x.number, x.reportDates.front(), x.roles.financial);
@@ -1356,7 +1357,7 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{SHAREFIRSTISSUE}", "i=" + Int(first.issueDate) + " i=" + Int(first.listingDate) + " f=" + Num(first.price) + " d=" +
                                                  Num(first.shares) + " d=" + Num(first.raised) + " f=" +
                                                  Num(SampleIssuePriceEarnings(c.market, company, first, share == c.roles.financial)) + " x4 d=" +
-                                                 Num(first.costs * 10000));
+                                                 Num(first.costs * 10000) + " f=" + Num(first.lotteryRate));
         Replace(layout, "{CONVERTED}", Num(converted));
         Replace(layout, "{UNCONVERTED}", Num(issued - converted));
         // The issue in the units of its captions: costs, what it raised and the underwriters' fee in
@@ -1627,7 +1628,9 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
             securities.push_back(security);
         const std::string caption(channel.caption);
         const std::string titles = "S u=0 {3 i=$d$i t256=记者$i t256=" + caption + "第$d$i期 t256= t256=备注 u=0 T}";
-        const std::string content = "S u=0 c=<html><body><p>" + caption + "第$d期：$m等个股今日正常交易。</p></body></html> x8";
+        // The allotments' articles tell the newest issues' lotteries.
+        const std::string told = channel.folder == "Index/SGZQ" ? "{LOTTERIES}" : "$m等个股今日正常交易。";
+        const std::string content = "S u=0 c=<html><body><p>" + caption + "第$d期：" + told + "</p></body></html> x8";
         const bool marketWide = channel.role != F10Role::Share;
         for (const ModuleFile& file : {ModuleFile{channel.role, 81, 96, channel.folder, "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}", marketWide},
                                        ModuleFile{channel.role, 81, 97, channel.folder, "Titles_%d.F10", Numbers::Periods, titles, marketWide},

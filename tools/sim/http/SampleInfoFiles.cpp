@@ -355,6 +355,9 @@ SampleInfoFiles WriteSampleInfoFiles(const SampleMarket& market, const std::file
         messages[i] = kMessages[i];
         if (i < std::size(told)) messages[i].title = told[i].first.c_str(), messages[i].text = told[i].second.c_str();
     }
+    // The weekend's review on the Sunday before the trading day, whatever weekday that is.
+    for (Message& m : messages)
+        if (m.id == 4) m.date = DaysBefore(today, static_cast<int>((weekday(DaysOf(today)).c_encoding() + 6) % 7) + 1);
     // The subscription notice names the issue the new issues' page dates newest, on its day.
     std::string subscription = "近期暂无新股申购。";
     if (const SampleSecurity* newest = SampleNewestListing(market)) {

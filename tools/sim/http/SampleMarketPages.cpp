@@ -33,23 +33,9 @@ std::vector<const SampleSecurity*> ListedAShares(const SampleMarket& market) {
     return shares;
 }
 
-// The share reform of a share among the first of the market: two of three carried out in one of
-// the two plan months, each with its consideration per 10 tradable shares.
-struct Reform {
-    const SampleSecurity* share;
-    bool carriedOut;
-    std::int32_t date;     // carried out (yyyymmdd)
-    double consideration;  // shares per 10 tradable shares
-};
-constexpr std::array<std::int32_t, 2> kReformMonths = {200601, 200602};
-std::vector<Reform> ReformsOf(const SampleMarket& market) {
-    std::vector<Reform> reforms;
-    const auto shares = ListedAShares(market);
-    for (std::size_t i = 0; i < shares.size() && i < 9; ++i)
-        reforms.push_back({shares[i], i % 3 != 2, kReformMonths[i % 2] * 100 + 10 + static_cast<std::int32_t>(i),
-                           static_cast<double>(25 + i * 7 % 16) / 10});
-    return reforms;
-}
+// The share reforms of the market (SampleShareReforms).
+using Reform = SampleShareReform;
+std::vector<Reform> ReformsOf(const SampleMarket& market) { return SampleShareReforms(market); }
 // With market-wide figures the layout writer's "$p" gives the plan the further lines of a real one.
 std::string PlanText(const Reform& r) {
     char text[48];
@@ -129,6 +115,21 @@ std::string NewStocksLayout(const SampleMarket& market, bool listings) {
 std::string SampleNewIssuesLayout(const SampleMarket& market) { return NewStocksLayout(market, false); }
 std::string SampleNewListingsLayout(const SampleMarket& market) { return NewStocksLayout(market, true); }
 
+std::string SampleNewIssueLotteriesText(const SampleMarket& market) {
+    const auto shares = ListedAShares(market);
+    const std::size_t count = std::min<std::size_t>(5, shares.size());
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        const SampleSecurity& s = *shares[shares.size() - 1 - i];
+        const SampleFirstIssue issue = SampleFirstIssueOf(market, s);
+        char line[96];
+        std::snprintf(line, sizeof line, "中签率%.4f%%，发行日期%04d-%02d-%02d", issue.lotteryRate, issue.issueDate / 10000,
+                      issue.issueDate / 100 % 100, issue.issueDate % 100);
+        text += (i ? "；" : "") + s.code + NameToken(s.name) + line;
+    }
+    return text.empty() ? "近期无新股发行。" : text + "。";
+}
+
 std::string SampleReformLayout(const SampleMarket& market, std::string_view folder, std::int64_t month,
                                std::uint32_t report, const SampleSecurity* financial) {
     const auto reforms = ReformsOf(market);
@@ -160,11 +161,16 @@ std::string SampleReformLayout(const SampleMarket& market, std::string_view fold
                    " f=" + LayoutNumber(s.prevClose);
         } else if (folder == "Index/TYBK") {
             const SampleReport rep = SampleReportOf(market, s, report, &s == financial);
-            const double after = s.circulatingShares / s.totalShares * 100;
+            // The float's part of the capital before the reform and after it, as the capital history has them.
+            const auto changes = SampleCapitalChanges(market, s, &s == financial);
+            const auto floating = [&](std::int32_t date) {
+                const SampleCapitalChange then = SampleCapitalAt(changes, static_cast<std::uint32_t>(date));
+                return then.total > 0 ? then.tradable / then.total * 100 : 0;
+            };
             out += " t21=" + name + code + " c=" + plan + " f=" + LayoutNumber(r->consideration) +
                    " f=" + LayoutNumber(PriceRatio(s.prevClose, rep.eps)) +
                    " f=" + LayoutNumber(PriceRatio(s.prevClose, SampleNetAssetsPerShare(rep))) +
-                   " f=" + LayoutNumber(after / (1 + r->consideration / 10)) + " f=" + LayoutNumber(after) +
+                   " f=" + LayoutNumber(floating(r->date - 1)) + " f=" + LayoutNumber(floating(r->date)) +
                    " f=" + LayoutNumber(s.prevClose);
         } else if (folder == "Index/GGGL") {
             const SampleHolder holder = SampleTopHolders(s, SampleHolderList::All, report).front();

@@ -23,6 +23,9 @@ std::string SampleBoardsLayout(const SampleMarket& market, std::string_view fold
 // shares dated by their listing.
 std::string SampleNewIssuesLayout(const SampleMarket& market);
 std::string SampleNewListingsLayout(const SampleMarket& market);
+// The newest issues' allotments as a news article words them (UTF-8, no blanks): each issue's
+// code, name, lottery rate and issue date, newest first, as the new-issue page lists them.
+std::string SampleNewIssueLotteriesText(const SampleMarket& market);
 // The shares the share-reform pages list, in their order: each row's notices link opens the share's
 // notices, so whoever writes the pages writes those notices too.
 std::vector<const SampleSecurity*> SampleReformShares(const SampleMarket& market);

@@ -78,7 +78,7 @@ void WriteProfile(const SampleMarket& market, const SampleSecurity& share, const
     b.I32(issue.listingDate);
     b.I32(0);
     b.F64(issue.raised);
-    b.F64(0);  // lottery rate unknown: shown "-"
+    b.F64(issue.lotteryRate);
     b.F64(issue.sharesAfter);
     for (int i = 0; i < 24; ++i) b.U8(0);
     // Figures.
