@@ -58,6 +58,20 @@ struct ChartFixture : testing::Test {
         chart->Paint();
     }
     QRgb Rgb(int entry) const { return ToQColor(colors[std::size_t(entry)]).rgb(); }
+    // `text` as the chart writes its small texts (Verdana 8) in colour `entry` at (x, y), alone on
+    // the background: what the chart's pixels there must equal.
+    QImage Written(const QString& text, int entry, int x, int y) const {
+        QImage drawn(image.size(), QImage::Format_RGB32);
+        drawn.fill(ToQColor(colors[0]));
+        TCanvas c;
+        TCanvasScope s(c, drawn);
+        c.Font.Name = QStringLiteral("Verdana");
+        c.Font.Size = 8;
+        c.Font.Color = colors[std::size_t(entry)];
+        c.Brush.Style = bsClear;
+        c.TextOut(x, y, text);
+        return drawn;
+    }
     int Count(const TRect& r, QRgb colour) const {
         int n = 0;
         for (int y = std::max(0, r.Top); y < std::min(image.height(), r.Bottom); ++y)
@@ -266,18 +280,8 @@ TEST_F(ChartFixture, IndicatorScaleLabelsReadTheValuesAtTheirGridlines) {
     const auto drawnText = [&](int x, int y, const std::vector<QString>& candidates) {
         const QRect place(x - 1, y - 2, image.width() - x, 17);
         const QImage shown = image.copy(place);
-        for (const QString& text : candidates) {
-            QImage drawn(image.size(), QImage::Format_RGB32);
-            drawn.fill(ToQColor(colors[0]));
-            TCanvas c;
-            TCanvasScope s(c, drawn);
-            c.Font.Name = QStringLiteral("Verdana");
-            c.Font.Size = 8;
-            c.Font.Color = colors[44];
-            c.Brush.Style = bsClear;
-            c.TextOut(x, y, text);
-            if (drawn.copy(place) == shown) return text;
-        }
+        for (const QString& text : candidates)
+            if (Written(text, 44, x, y).copy(place) == shown) return text;
         return QString();
     };
     for (const Case& c : cases) {
@@ -349,18 +353,7 @@ TEST_F(ChartFixture, TheIndicatorLegendWritesAValueThatRoundsToZeroWithoutASign)
                 bits.setPixel(x, y, picture.pixel(place.x() + x, place.y() + y) == Rgb(39) ? 1 : 0);
         return bits;
     };
-    const auto written = [&](const QString& text) {
-        QImage drawn(image.size(), QImage::Format_RGB32);
-        drawn.fill(ToQColor(colors[0]));
-        TCanvas c;
-        TCanvasScope s(c, drawn);
-        c.Font.Name = QStringLiteral("Verdana");
-        c.Font.Size = 8;
-        c.Font.Color = colors[39];
-        c.Brush.Style = bsClear;
-        c.TextOut(t.Left + 2, t.Top - 13, text);
-        return mask(drawn);
-    };
+    const auto written = [&](const QString& text) { return mask(Written(text, 39, t.Left + 2, t.Top - 13)); };
     const struct Case {
         std::int64_t bar;
         QString shown;

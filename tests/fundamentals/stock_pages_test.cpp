@@ -98,10 +98,11 @@ TEST_F(StockPagesTest, ProfileShowsTheFileByItsRules) {
                                                                issue.listingDate / 10000));
     EXPECT_EQ(page.Value(L::First, 0, 2),
               QString::asprintf("%d年%02d月%02d日", issue.issueDate / 10000, issue.issueDate / 100 % 100, issue.issueDate % 100));
-    // A lottery rate of 0 reads "0.00%", drawn "-".
+    // The lottery rate of the share's first issue, in percent (a rate of 0 would be drawn "-").
     TF10ListView* first = page.ListOf(L::First);
-    EXPECT_EQ(page.Value(L::First, 2, 4), U("0.00%"));
-    EXPECT_EQ(first->LookOf(first->topLevelItem(2), 5).shown, U("-"));
+    ASSERT_GT(issue.lotteryRate, 0);
+    EXPECT_EQ(page.Value(L::First, 2, 4), QString::asprintf("%.2f%%", issue.lotteryRate));
+    EXPECT_EQ(first->LookOf(first->topLevelItem(2), 5).shown, QString::asprintf("%.2f%%", issue.lotteryRate));
     // "查看详情" and a non-empty latest notice are links; label columns are in the band colour.
     TF10ListView* stock1 = page.ListOf(L::Stock1);
     EXPECT_TRUE(stock1->LookOf(stock1->topLevelItem(1), 5).underlined);

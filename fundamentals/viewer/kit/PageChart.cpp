@@ -512,7 +512,9 @@ bool TPageChart::PlaceMarks() {
         } else {
             const double y = value >= 0 ? end.y() - kMarkGap - size.height() : end.y() + kMarkGap;
             box = QRectF(QPointF(end.x() - size.width() / 2, y), size);
-            box.moveLeft(std::clamp(box.left(), plot.left(), std::max(plot.left(), plot.right() - box.width())));
+            // A figure wider than its bar keeps the edge gap from the value axis's labels beside the plot.
+            const double left = plot.left() + kMarkEdgeGap;
+            box.moveLeft(std::clamp(box.left(), left, std::max(left, plot.right() - kMarkEdgeGap - box.width())));
         }
         for (int turns = 0, moved = 1; moved && turns < 100; ++turns) {
             moved = 0;
