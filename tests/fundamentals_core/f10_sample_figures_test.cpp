@@ -3428,9 +3428,10 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                     ledger.Add(figure, "资讯", 0);
                 else
                     ledger.Add(figure, "资讯", -1);
+                // The minute charts beside moving quotes, as the demo's market server shows them.
                 double amount = 0;
                 for (const sim::SampleSecurity* index : {composite, Market().Find("399001", common::kMarketShenzhen)}) {
-                    const auto minutes = market.Minutes(*index, today);
+                    const auto minutes = moving.Minutes(*index, today);
                     ASSERT_GT(minutes.size(), std::size_t{sim::MarketDay::kFirstTrade + 60});
                     amount += minutes[sim::MarketDay::kFirstTrade + 60].amount;
                 }
@@ -3449,7 +3450,8 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
         // minutes, the bank shares' afternoon to 13:10 and where it left the composite.
         {
             const bool wide = std::string_view(tree.first) == "market-wide";
-            MarketAnswers market(Market(), false, wide);
+            // The minute charts beside moving quotes, as the demo's market server shows them.
+            MarketAnswers market(Market(), true, wide);
             const sim::SampleMarket& served = market.Market();
             const std::int32_t today = served.TradeDate();
             const auto key = [today](const std::string& code, const char* quantity) { return code + " " + quantity + " " + std::to_string(today); };

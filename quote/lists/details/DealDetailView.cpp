@@ -295,13 +295,14 @@ void TfrmDetail::ViewKeyDown(std::uint16_t& key, common::TShiftState) {
     if (!table) return;
     TDrawScrollBar& bar = FocusedBar();
     switch (key) {
+        // A page is the rows shown: a step of one more would skip a row on every page.
         case common::VK_NEXT:
             if (table->topRow + table->VisibleRows() < table->GetRowCount()) {
-                bar.SetPosition(table->topRow + table->VisibleRows() + 1);
+                bar.SetPosition(table->topRow + table->VisibleRows());
             }
             break;
         case common::VK_PRIOR:
-            bar.SetPosition(table->topRow <= 0 ? 0 : table->topRow - table->VisibleRows() - 1);
+            bar.SetPosition(table->topRow <= 0 ? 0 : table->topRow - table->VisibleRows());
             break;
         case common::VK_DOWN: table->SelectNextRow(); break;
         case common::VK_UP: table->SelectPrevRow(); break;

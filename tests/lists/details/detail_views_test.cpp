@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 #include <QTest>
 #include <map>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -157,12 +158,39 @@ TEST_F(DetailViewsTest, TheTickPageShowsTheNewestTicksAndTheLevelsByPriceDescend
     QTest::keyClick(view.get(), Qt::Key_PageUp);
     EXPECT_TRUE(view->Browsing());
     const int browsed = view->LeftBar().Position();
-    EXPECT_EQ(browsed, 1050 - visible - visible - 1);
+    EXPECT_EQ(browsed, 1050 - visible - visible);
     state_.ticks.push_back({150001, 10.f, 1.f, 1, 0, 0});
     view->grab();
     EXPECT_EQ(view->LeftBar().Position(), browsed);
     EXPECT_EQ(view->Table(kTickTable).topRow, browsed);
     EXPECT_FALSE(view->Browsing());  // cleared by the rebuild
+}
+
+// Page Down and Page Up each move the tick table by the rows it shows, so that paging through the
+// day either way shows every tick.
+TEST_F(DetailViewsTest, PagingThroughTheTicksShowsEveryTick) {
+    auto view = MakeDetail();
+    view->SetViewActive(true);
+    view->grab();
+    const int pages = 1000 / view->Table(kTickTable).VisibleRows() + 2;
+    std::set<std::string> seen;
+    const auto look = [&] {
+        view->grab();
+        const TBaseF1Graph& ticks = view->Table(kTickTable);
+        const std::size_t drawn = std::min(ticks.rows.size(), static_cast<std::size_t>(ticks.VisibleRows()));
+        for (std::size_t r = 0; r < drawn; ++r) seen.insert(ticks.rows[r][3].text);
+    };
+    for (const auto& [key, way] : {std::pair{Qt::Key_PageUp, "up from the newest"}, std::pair{Qt::Key_PageDown, "down from the first"}}) {
+        SCOPED_TRACE(way);
+        seen.clear();
+        look();
+        for (int i = 0; i < pages; ++i) {
+            QTest::keyClick(view.get(), key);
+            look();
+        }
+        EXPECT_EQ(seen.size(), 1000u);
+        EXPECT_TRUE(seen.contains("100") && seen.contains("1099"));
+    }
 }
 
 TEST_F(DetailViewsTest, PagesSwitchByCommandAndByTheirTabs) {

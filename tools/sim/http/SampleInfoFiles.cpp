@@ -15,6 +15,7 @@
 #include "platform/Bytes.h"
 #include "platform/GbText.h"
 #include "tools/sim/MarketDay.h"
+#include "tools/sim/QuoteMotion.h"
 #include "tools/sim/SampleIndustries.h"
 #include "tools/sim/http/SampleF10Model.h"
 
@@ -76,6 +77,12 @@ constexpr Message kMessages[] = {
 };
 constexpr int kTodayMessages = 3;
 
+// Today's minutes as the market server's minute charts show them beside its moving quotes: the
+// still day bent onto the day's first quote by the first move, then the moves.
+std::vector<MarketDay::Point> TodaysMinutes(const MarketDay& day, const SampleSecurity& security) {
+    return QuoteMotion::Minutes(day, security, QuoteMotion::kLastRound + 1);
+}
+
 // The minutes of the day's points the messages look at: the opening auction, 09:35, the morning's
 // close and 13:10.
 constexpr int kPointOpen = MarketDay::kFirstTrade, kPoint0935 = MarketDay::kFirstTrade + 5, kPointMorningClose = 130,
@@ -102,21 +109,21 @@ std::pair<std::string, std::string> OpeningComment(const SampleMarket& market) {
     const SampleSecurity* shanghai = market.Find("000001", common::kMarketShanghai);
     const SampleSecurity* shenzhen = market.Find("399001", common::kMarketShenzhen);
     const auto open = [&](const SampleSecurity* index) {
-        return index ? (day.Minutes(*index)[kPointOpen].price - index->prevClose) / index->prevClose * 100 : 0.0f;
+        return index ? (TodaysMinutes(day, *index)[kPointOpen].price - index->prevClose) / index->prevClose * 100 : 0.0f;
     };
     const float sh = open(shanghai), sz = open(shenzhen);
     const char* both = sh > 0 && sz > 0 ? "双双高开" : sh < 0 && sz < 0 ? "双双低开" : sh == 0 && sz == 0 ? "平开" : "涨跌不一";
     const std::string title = std::string("沪深两市早盘") + both;
     std::string text = "沪指" + OpenWords(sh) + "，深成指" + OpenWords(sz);
     if (shanghai) {
-        const auto minutes = day.Minutes(*shanghai);
+        const auto minutes = TodaysMinutes(day, *shanghai);
         const float from = minutes[kPointOpen].price, to = minutes[kPoint0935].price;
         text += to > from ? "，随后震荡走高" : to < from ? "，随后震荡回落" : "，随后震荡整理";
     }
     double lots = 0, lotsBefore = 0;
     for (const SampleSecurity* index : {shanghai, shenzhen}) {
         if (!index) continue;
-        lots += day.Minutes(*index)[kPoint0935].cumLots;
+        lots += TodaysMinutes(day, *index)[kPoint0935].cumLots;
         const auto before = day.Minutes(*index, market.PrevTradeDate());
         if (before.size() > kPoint0935) lotsBefore += before[kPoint0935].cumLots;
     }
@@ -144,7 +151,7 @@ std::pair<std::string, std::string> BankBoardComment(const SampleMarket& market)
     double afternoon = 0, sinceClose = 0;
     int up = 0, down = 0;
     for (const SampleSecurity* s : board) {
-        const auto minutes = day.Minutes(*s);
+        const auto minutes = TodaysMinutes(day, *s);
         const float noon = minutes[kPointMorningClose].price, now = minutes[kPoint1310].price;
         afternoon += (now - noon) / noon * 100 / static_cast<double>(board.size());
         sinceClose += (now - s->prevClose) / s->prevClose * 100 / static_cast<double>(board.size());
@@ -162,7 +169,7 @@ std::pair<std::string, std::string> BankBoardComment(const SampleMarket& market)
     text += std::string("，较昨收") + (sinceClose > 0 ? "上涨" : sinceClose < 0 ? "下跌" : "持平") +
             (sinceClose != 0 ? PercentText(static_cast<float>(sinceClose)) : "");
     if (banks && composite) {
-        const auto minutes = day.Minutes(*composite);
+        const auto minutes = TodaysMinutes(day, *composite);
         const float noon = minutes[kPointMorningClose].price, now = minutes[kPoint1310].price, close = composite->prevClose;
         if (noon <= close && now > close)
             text += afternoon > 0 ? "，带动沪指翻红" : "，沪指翻红";
@@ -197,7 +204,7 @@ std::string MorningAmountHeadline(const SampleMarket& market) {
     const MarketDay day(market);
     double amount = 0;
     for (const auto& [code, area] : {std::pair{"000001", common::kMarketShanghai}, std::pair{"399001", common::kMarketShenzhen}})
-        if (const SampleSecurity* index = market.Find(code, area)) amount += day.Minutes(*index)[kMinuteTo1030].cumAmount;
+        if (const SampleSecurity* index = market.Find(code, area)) amount += TodaysMinutes(day, *index)[kMinuteTo1030].cumAmount;
     const auto hundreds = static_cast<long long>(amount / 1e10);
     return hundreds > 0 ? "两市成交额突破" + std::to_string(hundreds * 100) + "亿" : "两市早盘成交清淡";
 }
@@ -212,7 +219,7 @@ std::string MorningBoardHeadline(const SampleMarket& market) {
         if (s.industry.empty() || !SampleIndustryCounts(s)) continue;
         const std::string_view name = SampleIndustryName(s.industry);
         if (!boards.contains(name)) order.push_back(name);
-        boards[name].first += (day.Minutes(s)[kPointMorningClose].price - s.prevClose) / s.prevClose * 100;
+        boards[name].first += (TodaysMinutes(day, s)[kPointMorningClose].price - s.prevClose) / s.prevClose * 100;
         ++boards[name].second;
     }
     std::string_view active;
