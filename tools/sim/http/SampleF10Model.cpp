@@ -887,8 +887,8 @@ SampleFundCompany SampleFundCompanyOf(const SampleMarket& market) {
     c.fax = "010-66210199";
     c.email = "service@fund.example.com";
     c.profile = "公司成立于1998年3月，总部设在北京，管理封闭式基金和货币市场基金。";
-    c.lawFirm = "金诚律师事务所";
-    c.accountant = "立信达会计师事务所";
+    c.lawFirm = "澜诚律师事务所";
+    c.accountant = "沣和会计师事务所";
     return c;
 }
 
