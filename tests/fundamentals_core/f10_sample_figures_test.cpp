@@ -3078,7 +3078,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             };
             ledger.Add(near, "基金概况 最新净值", std::string("是"));
             const auto years = market.DayBars(fund, 19900101, today);
-            ASSERT_GT(years.size(), 4000u);
+            ASSERT_GT(years.size(), 1000u);  // from its listing, years back
             // The lowest and highest of a series' prices.
             const auto range = [](const auto& rows, auto low, auto high) {
                 double lowest = 1e30, highest = -1e30;
@@ -4492,6 +4492,61 @@ TEST_F(SampleFigures, ABondsWindowsAgreeWithEitherFigures) {
                  if (repos < 2) f.push_back("no repos");
              }},
         });
+    }
+}
+
+// A fund or a bond trades from the 上市日期 its pages show, either figures: its day bars begin on
+// the first trading day from then, and a past day before it has neither minutes nor five-minute bars.
+TEST_F(SampleFigures, AFundsAndABondsBarsStartAtTheirListing) {
+    const auto roles = Roles();
+    const std::int32_t today = Market().TradeDate();
+    std::vector<const sim::SampleSecurity*> securities = {roles.fund, roles.moneyFund, roles.treasuryBond, roles.corporateBond};
+    securities.insert(securities.end(), roles.convertibleBonds.begin(), roles.convertibleBonds.end());
+    std::vector<std::string> codes;
+    for (const sim::SampleSecurity* s : securities) codes.push_back(s->code);
+    // yyyymmdd `days` calendar days on.
+    const auto shift = [](std::int32_t ymd, int days) {
+        const std::chrono::year_month_day d{std::chrono::sys_days(std::chrono::year(ymd / 10000) / std::chrono::month(static_cast<unsigned>(ymd / 100 % 100)) /
+                                                                  std::chrono::day(static_cast<unsigned>(ymd % 100))) +
+                                            std::chrono::days(days)};
+        return static_cast<int>(d.year()) * 10000 + static_cast<int>(static_cast<unsigned>(d.month())) * 100 + static_cast<int>(static_cast<unsigned>(d.day()));
+    };
+    TestFolder wideFolder;
+    sim::WriteSampleF10Files(Market(), wideFolder.Path(), codes, sim::SampleFigures::MarketWide);
+    struct Figures {
+        const char* name;
+        std::filesystem::path root;
+        bool wide;
+    };
+    for (const Figures& figures : {Figures{"demo", Root(), false}, Figures{"market-wide", wideFolder.Path(), true}}) {
+        SCOPED_TRACE(figures.name);
+        const auto file = [&](const char* folder, const sim::SampleSecurity* s, const char* suffix) {
+            return figures.root / folder / s->code / (s->code + suffix);
+        };
+        const auto listingOf = [&](const sim::SampleSecurity* s) -> std::int32_t {
+            switch (s->kind) {
+                case common::kKindFund: return static_cast<std::int32_t>(Load(file("Fund/JJGK", s, "_General.F10"), TFundJJGKFile::LoadFromStream).B.ListingDate);
+                case common::kKindGovernmentBond: return Load(file("Debt/GZ/GKXX", s, "_Info.F10"), TDebt_GZ_GKXXFile::LoadFromStream).ListingDate;
+                case common::kKindCorporateBond: return Load(file("Debt/QZ/GKXX", s, "_Info.F10"), TDebt_QZ_GKXXFile::LoadFromStream).ListingDate;
+                default: return Load(file("Debt/ZZ/JBZL", s, "_Info.F10"), TDebt_ZZ_JBZLFile::LoadFromStream).Info.ListingDate;
+            }
+        };
+        MarketAnswers market(Market(), false, figures.wide);
+        for (const sim::SampleSecurity* s : securities) {
+            SCOPED_TRACE(s->code);
+            const std::int32_t listed = listingOf(s);
+            ASSERT_GT(listed, 19900101);
+            ASSERT_LT(listed, today);
+            const auto bars = market.DayBars(*s, 19900101, today);
+            ASSERT_FALSE(bars.empty());
+            std::int32_t first = listed;
+            while (!sim::IsTradingDay(first)) first = shift(first, 1);
+            EXPECT_EQ(bars.front().date, first) << "listed " << listed;
+            // The trading day before the listing.
+            const std::int32_t before = sim::LatestTradingDay(shift(listed, -1));
+            EXPECT_TRUE(market.Minutes(*s, before).empty()) << before;
+            EXPECT_TRUE(market.DayBars(*s, before, before, 2).empty()) << before;
+        }
     }
 }
 

@@ -324,6 +324,13 @@ std::vector<MarketDay::Bar> MarketDay::WalkDayBars(const SampleSecurity& securit
         if (close < tick * 20) close = tick * 20 * (1 + random.Uniform());
     }
     if (security.kind == common::kKindAShare && security.totalShares > 0) FromListing(security, bars);
+    // A fund or a bond trades from the listing its pages show: no bars (nor minutes) before it.
+    std::int32_t listed = 0;
+    if (security.kind == common::kKindFund) listed = SampleFundListingDate(market_.TradeDate());
+    else if (security.kind == common::kKindGovernmentBond || security.kind == common::kKindCorporateBond ||
+             security.kind == common::kKindConvertibleBond)
+        listed = SampleBondTermsOf(security, market_.TradeDate()).listingDate;
+    std::erase_if(bars, [&](const Bar& bar) { return bar.date < listed; });
     // The first bar without the entitlement opens within 1 % of the exchange's reference price.
     for (const SampleExRight& e : SampleExRightsOf(market_, security)) {
         const auto first = std::find_if(bars.begin(), bars.end(), [&](const Bar& bar) { return bar.date >= e.date; });

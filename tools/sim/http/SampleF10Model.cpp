@@ -460,6 +460,8 @@ std::vector<SampleFundExpansion> SampleFundExpansions(const SampleSecurity& fund
     return expansions;
 }
 
+std::int32_t SampleFundListingDate(std::int32_t tradeDate) { return (tradeDate / 10000 - 6) * 10000 + 228; }
+
 std::int32_t SampleFundExpansionDay(const SampleFundExpansion& expansion, int count) {
     return TradingDaysAfter(TradingDayFrom(static_cast<std::int32_t>(expansion.date / 100 * 100 + 1)), count);
 }

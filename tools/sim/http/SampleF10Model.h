@@ -111,6 +111,9 @@ struct SampleFundExpansion {
 };
 std::vector<SampleFundExpansion> SampleFundExpansions(const SampleSecurity& fund, std::int32_t tradeDate);
 double SampleFundFoundingUnits(const SampleSecurity& fund, std::int32_t tradeDate);
+// A fund's listing on the exchange: the February end of its founding year, six years before the
+// trading year; it trades (has bars) from then on.
+std::int32_t SampleFundListingDate(std::int32_t tradeDate);
 // The `count`th trading day after the first of an expansion's month (0: the first).
 std::int32_t SampleFundExpansionDay(const SampleFundExpansion& expansion, int count);
 // A fund's unit net value at a report date: the walk's value of that month (a money fund: 1 yuan).

@@ -1333,7 +1333,7 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{CUSTODIANNAME}", CustodianName(c));
         const int start = tradeDate / 10000 - 6;
         Replace(layout, "{FUNDSTART}", Int(FundFoundingDate(tradeDate)));
-        Replace(layout, "{FUNDLISTING}", Int(start * 10000 + 228));
+        Replace(layout, "{FUNDLISTING}", Int(SampleFundListingDate(tradeDate)));
         Replace(layout, "{FUNDEND}", Int((start + 15) * 10000 + 114));
     }
     if (c.security.kind == common::kKindConvertibleBond) {
