@@ -2665,6 +2665,14 @@ std::optional<double> StatementRow(const TStatementLayout& layout, const TStatem
                 }
     return std::nullopt;
 }
+// A written tree of the sample's files: its name in traces, its folder, and whether it holds the
+// market-wide figures.
+struct Figures {
+    const char* name;
+    std::filesystem::path root;
+    bool wide;
+};
+
 }  // namespace
 
 // No two pages of a sample security show one figure differently: earnings and net assets per
@@ -4380,11 +4388,6 @@ TEST_F(SampleFigures, ABondsWindowsAgreeWithEitherFigures) {
             sum += (coupon + (pay == maturity ? 100 : 0)) / std::pow(1 + yield / 100, years(date, pay));
         return sum;
     };
-    struct Figures {
-        const char* name;
-        std::filesystem::path root;
-        bool wide;
-    };
     for (const Figures& figures : {Figures{"demo", Root(), false}, Figures{"market-wide", wideFolder.Path(), true}}) {
         SCOPED_TRACE(figures.name);
         const std::filesystem::path& root = figures.root;
@@ -4513,11 +4516,6 @@ TEST_F(SampleFigures, AFundsAndABondsBarsStartAtTheirListing) {
     };
     TestFolder wideFolder;
     sim::WriteSampleF10Files(Market(), wideFolder.Path(), codes, sim::SampleFigures::MarketWide);
-    struct Figures {
-        const char* name;
-        std::filesystem::path root;
-        bool wide;
-    };
     for (const Figures& figures : {Figures{"demo", Root(), false}, Figures{"market-wide", wideFolder.Path(), true}}) {
         SCOPED_TRACE(figures.name);
         const auto file = [&](const char* folder, const sim::SampleSecurity* s, const char* suffix) {
