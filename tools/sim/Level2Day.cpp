@@ -78,6 +78,52 @@ void MatchOuterLots(std::vector<Level2Day::Tick>& ticks, double outer, bool same
     }
 }
 
+// A minute's ticks grouped by price step, in rising steps and each step's ticks in time order, with
+// the first tick of each step that can spare a lot (keeps one at least).
+class MovableLevels {
+public:
+    void Add(std::int64_t step, std::size_t tick) { entries_.push_back({step, tick}); }
+    void Sort(const std::vector<Level2Day::Tick>& ticks) {
+        std::sort(entries_.begin(), entries_.end());
+        for (std::size_t k = 0; k < entries_.size(); ++k)
+            if (k == 0 || entries_[k].first != entries_[k - 1].first) starts_.push_back(k);
+        starts_.push_back(entries_.size());
+        spare_.resize(Size());
+        for (std::size_t level = 0; level < Size(); ++level) spare_[level] = NextSpare(ticks, level, starts_[level]);
+    }
+    std::size_t Size() const { return starts_.empty() ? 0 : starts_.size() - 1; }
+    std::int64_t Step(std::size_t level) const { return entries_[starts_[level]].first; }
+    std::size_t Front(std::size_t level) const { return entries_[starts_[level]].second; }
+    bool HasSpare(std::size_t level) const { return spare_[level] < starts_[level + 1]; }
+    std::size_t Spare(std::size_t level) const { return entries_[spare_[level]].second; }
+    // The level farthest from `from` in the direction of `need` within |need| steps (`from` itself when none).
+    std::size_t Farthest(std::size_t from, std::int64_t need) const {
+        const std::int64_t step = Step(from);
+        if (need > 0) {
+            std::size_t b = from;
+            for (std::size_t up = from + 1; up < Size() && Step(up) - step <= need; ++up) b = up;
+            return b;
+        }
+        std::size_t b = from;
+        for (std::size_t down = from; down-- > 0 && step - Step(down) <= -need;) b = down;
+        return b;
+    }
+    // After lots left the source level's spare tick and came to the target level's front tick.
+    void Moved(const std::vector<Level2Day::Tick>& ticks, std::size_t source, std::size_t target) {
+        spare_[source] = NextSpare(ticks, source, spare_[source]);
+        if (ticks[Front(target)].lots >= 2) spare_[target] = starts_[target];
+    }
+
+private:
+    std::size_t NextSpare(const std::vector<Level2Day::Tick>& ticks, std::size_t level, std::size_t at) const {
+        while (at < starts_[level + 1] && ticks[entries_[at].second].lots < 2) ++at;
+        return at;
+    }
+    std::vector<std::pair<std::int64_t, std::size_t>> entries_;
+    std::vector<std::size_t> starts_;
+    std::vector<std::size_t> spare_;
+};
+
 // Brings the ticks of one minute, [first, end), to the minute's amount `target` (in price steps times
 // lots). First lots move between ticks of one direction at different prices, the widest gap that still
 // fits first: the minute keeps its lots, its prices and its outer volume. What no such move reaches,
@@ -94,25 +140,27 @@ void MatchAmount(std::vector<Level2Day::Tick>& ticks, std::size_t first, std::si
         // passes across the sides too, the outer volume mended afterwards.
         const bool across = pass >= 60;
         for (const std::uint8_t side : {std::uint8_t{1}, std::uint8_t{255}}) {
-            std::map<std::int64_t, std::vector<std::size_t>> levels;
+            MovableLevels levels;
             for (std::size_t k = first; k < end; ++k)
-                if (across || ticks[k].direction == side) levels[steps(k)].push_back(k);
+                if (across || ticks[k].direction == side) levels.Add(steps(k), k);
+            levels.Sort(ticks);
             while (need != 0) {
-                std::size_t from = end, to = end;
+                // For each price with a spare lot, the farthest price whose gap still fits: the
+                // widest such gap wins, the lowest source price among equals.
+                std::size_t source = levels.Size(), target = 0;
                 std::int64_t gap = 0;
-                for (const auto& [a, sources] : levels) {
-                    const auto spare = std::find_if(sources.begin(), sources.end(), [&](std::size_t k) { return ticks[k].lots >= 2; });
-                    if (spare == sources.end()) continue;
-                    for (const auto& [b, targets] : levels) {
-                        const std::int64_t d = need > 0 ? b - a : a - b;
-                        if (d <= gap || d > std::llabs(need)) continue;
-                        gap = d, from = *spare, to = targets.front();
-                    }
+                for (std::size_t a = 0; a < levels.Size(); ++a) {
+                    if (!levels.HasSpare(a)) continue;
+                    const std::size_t b = levels.Farthest(a, need);
+                    const std::int64_t d = std::llabs(levels.Step(b) - levels.Step(a));
+                    if (d > gap) gap = d, source = a, target = b;
                 }
-                if (from == end) break;
+                if (source == levels.Size()) break;
+                const std::size_t from = levels.Spare(source), to = levels.Front(target);
                 const std::int64_t moved = std::min<std::int64_t>(std::llround(ticks[from].lots) - 1, std::llabs(need) / gap);
                 ticks[from].lots -= static_cast<float>(moved);
                 ticks[to].lots += static_cast<float>(moved);
+                levels.Moved(ticks, source, target);
                 need -= (need > 0 ? 1 : -1) * moved * gap;
             }
         }
