@@ -4117,6 +4117,23 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             for (const auto& scheme : dividends.Schemes) schemeYears += std::to_string(scheme.Year) + "年;";
             ledger.Add(c + " 分红", "分红送配", years);
             ledger.Add(c + " 分红", "F10 分红扩股", linesOf("分红扩股", std::regex("^([0-9]{4}年度：.+)$")));
+            // The rights issues and additional issues the dividend page lists, with their figures
+            // and days as it gives them.
+            std::string rights, additional;
+            for (const auto& r : dividends.Rights)
+                rights += std::to_string(r.Year) + "年配股：每10股配" + cents(r.Ratio) + "股，配股价" + cents(r.Price) + "元，公告日期" +
+                          std::to_string(r.Announced) + "，股权登记日" + std::to_string(r.RecordDate) + "，除权日" + std::to_string(r.ExDate) +
+                          "，缴款起始日" + std::to_string(r.PayFrom) + "，缴款截止日" + std::to_string(r.PayTo) + "，配股上市日" +
+                          std::to_string(r.ListingDate) + "（" + Utf8(r.Status.Text()) + "）;";
+            for (const auto& a : dividends.Additional)
+                additional += std::to_string(a.Year) + "年增发：" + Utf8(a.ShareKind.Text()) + cents(a.PublicShares) + "万股，发行价格" + cents(a.Price) +
+                              "元，实际募集资金" + cents(a.Raised) + "万元，股权登记日" + std::to_string(a.RecordDate) + "，增发起始日" +
+                              std::to_string(a.StartDate) + "，增发股上市日" + std::to_string(a.ListingDate) + "（" + Utf8(a.Status.Text()) + "）;";
+            if (c == "600000") EXPECT_TRUE(!rights.empty() && !additional.empty()) << "600000's rights issue and additional issue";
+            ledger.Add(c + " 配股", "分红送配", rights);
+            ledger.Add(c + " 配股", "F10 分红扩股", linesOf("分红扩股", std::regex("^([0-9]{4}年配股：.+)$")));
+            ledger.Add(c + " 增发", "分红送配", additional);
+            ledger.Add(c + " 增发", "F10 分红扩股", linesOf("分红扩股", std::regex("^([0-9]{4}年增发：.+)$")));
             ledger.Add(c + " 实施分红年度", "分红送配", carriedOut);
             ledger.Add(c + " 实施分红年度", "分红送配 按年度", schemeYears);
         }

@@ -1085,7 +1085,8 @@ std::vector<SampleAdditionalIssue> SampleAdditionalIssuesOf(const SampleMarket& 
     if (share.kind != common::kKindAShare || !(share.totalShares > 0) || ListingOf(market, share).date / 10000 >= year) return {};
     const std::int32_t record = OwnTradingDayIn(market, share, year, 100);
     const double price = std::round(static_cast<double>(share.prevClose) * 80) / 100;
-    return {{record / 10000, std::round(share.totalShares * 0.1), price, record, TradingDaysAfter(record, 3), TradingDaysAfter(record, 14)}};
+    const double shares = std::round(share.totalShares * 0.1);
+    return {{record / 10000, shares, price, std::round(shares * price * 100) / 100, record, TradingDaysAfter(record, 3), TradingDaysAfter(record, 14)}};
 }
 
 namespace {
