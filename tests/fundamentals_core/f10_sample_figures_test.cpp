@@ -4734,11 +4734,12 @@ TEST_F(SampleFigures, TheCapitalHistoryTheDividendDaysAndTheEarningsAgree) {
     const std::vector<std::uint32_t> reportDates = files_->reportDates;
     const sim::SampleSecurity* newest = sim::SampleNewestListing(Market());
     ASSERT_NE(newest, nullptr);
-    // 600000, the newest listing and the first shares whose bonus issue falls in the reports' years.
-    std::vector<std::string> codes = {"600000", newest->code};
+    // 600000, the newest listing, the special-treatment share (a bonus issue paying no cash) and the
+    // first shares whose bonus issue falls in the reports' years.
+    std::vector<std::string> codes = {"600000", newest->code, roles.specialTreatment->code};
     const std::uint32_t from = (reportDates.back() / 10000 - 2) * 10000 + 1231;
     for (const sim::SampleSecurity& s : Market().Securities()) {
-        if (s.kind != common::kKindAShare || !(s.totalShares > 0) || codes.size() >= 8 || s.code == "600000") continue;
+        if (s.kind != common::kKindAShare || !(s.totalShares > 0) || codes.size() >= 8 || std::ranges::find(codes, s.code) != codes.end()) continue;
         const auto changes = sim::SampleCapitalChanges(Market(), s, &s == roles.financial);
         for (const auto& c : changes)
             if (c.date > from && c.given + c.turned > 0) {
@@ -4810,6 +4811,7 @@ TEST_F(SampleFigures, TheCapitalHistoryTheDividendDaysAndTheEarningsAgree) {
         rows.push_back({whats.emplace_back(kind + " 分红送配: record and ex dates on trading days in May to August after the year, the record day the "
                                                   "trading day before the ex-date, the shares and the cash after it").c_str(),
                         [&, file](Faults& f) {
+                            std::size_t shareOnly = 0;  // bonus issues paying no cash
                             for (const std::string& code : codes) {
                                 TStockFHSPData dividends;
                                 LoadStockFHSP(Content(file("Stock/FHSP", code, "_Bonus.F10")), dividends);
@@ -4822,10 +4824,14 @@ TEST_F(SampleFigures, TheCapitalHistoryTheDividendDaysAndTheEarningsAgree) {
                                         f.push_back(at + "除权除息日 " + std::to_string(b.ExDate));
                                     if (b.RecordDate != sim::LatestTradingDay(dayBefore(b.ExDate))) f.push_back(at + "股权登记日 " + std::to_string(b.RecordDate));
                                     if (!(b.Announced > b.Year * 10000 + 1231 && b.Announced < b.RecordDate)) f.push_back(at + "公告日 " + std::to_string(b.Announced));
-                                    if (b.ListingDate <= b.ExDate || b.PayDate <= b.ExDate || !sim::IsTradingDay(b.ListingDate))
-                                        f.push_back(at + "上市日/派息日 " + std::to_string(b.ListingDate) + "/" + std::to_string(b.PayDate));
+                                    if (b.ListingDate <= b.ExDate || !sim::IsTradingDay(b.ListingDate)) f.push_back(at + "上市日 " + std::to_string(b.ListingDate));
+                                    // The cash is paid after the ex-date; a scheme paying none has no payment date.
+                                    if (b.Cash > 0 ? b.PayDate <= b.ExDate : b.PayDate != 0)
+                                        f.push_back(at + "派" + std::to_string(b.Cash) + " 派息日 " + std::to_string(b.PayDate));
+                                    shareOnly += b.Cash == 0 && b.Bonus + b.Reserve > 0;
                                 }
                             }
+                            if (shareOnly == 0) f.push_back("no bonus issue paying no cash");
                         }});
         rows.push_back({whats.emplace_back(kind + " 利润表, 资产负债表: a report before the first listing counts the shares before its issue").c_str(),
                         [&, file](Faults& f) {

@@ -658,6 +658,8 @@ std::array<SampleDividend, 6> SampleDividendsOf(const SampleMarket& market, cons
     for (std::size_t i = 0; i < dividends.size(); ++i) {
         const double eps = SampleEarningsPerShare(market, share, static_cast<std::uint32_t>(dividends[i].year * 10000 + 1231), financial);
         dividends[i].cash = eps > 0 ? Round(eps * 10 * kDividendKinds[i].payout * payoutScale, 0.01) : 0;
+        // A scheme paying no cash has no day it pays it.
+        if (!(dividends[i].cash > 0)) dividends[i].pay = 0;
     }
     return dividends;
 }
