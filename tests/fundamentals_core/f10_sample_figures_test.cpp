@@ -2999,7 +2999,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(c + " 报告期", "财", f.reportDate);
                 ledger.Add(c + " 报告期", "利润表", newest);
                 ledger.Add(c + " 每股收益" + at(newest), "财", f.earningsPerShare);
-                ledger.Add(c + " 每股净资产" + at(newest), "财", f.figures[2]);
+                ledger.Add(c + " 每股净资产到分" + at(newest), "财", cents(f.figures[2]));
             }
             for (const sim::SampleSecurity* fund : {roles.fund}) {
                 const std::string c = fund->code;
@@ -3053,6 +3053,22 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 wan(c + " 财 营业收入" + at(newest), "利润表", f.figures[3], *revenue);
                 wan(c + " 财 净利润" + at(newest), "利润表", f.netProfit, *profit);
                 wan(c + " 财 资产总计" + at(newest), "资产负债表", f.figures[0], *assets);
+                // The tab shows the net assets per share to the thousandth: the parent's equity over
+                // the capital, not the pages' figure to the cent padded with a 0.
+                const bool bank = balance.IsFinancial();
+                const auto owners = StatementRow(balanceRows, balance, {bank ? "归属于母公司所有者权益合计" : "所有者权益（或股东权益）合计"});
+                const auto minority = StatementRow(balanceRows, balance, {"少数股东权益"});
+                const auto capital = StatementRow(balanceRows, balance, {"实收资本（或股本）", "实收资本（或股本)"});
+                ASSERT_TRUE(owners && minority && capital) << c;
+                const auto thousandths = [](double value) {
+                    char text[32];
+                    std::snprintf(text, sizeof text, "%.3f", value);
+                    return std::string(text);
+                };
+                ledger.Add(c + " 每股净资产到厘" + at(newest), "财", thousandths(f.figures[2]));
+                ledger.Add(c + " 每股净资产到厘" + at(newest), "资产负债表 归属母公司权益÷股本",
+                           thousandths((bank ? *owners : *owners - *minority) / *capital));
+                ledger.Add(c + " 每股净资产到分" + at(newest), "财", cents(f.figures[2]));
             }
         }
         // Across the two servers (normal figures): what the market server sends of a security's
