@@ -2999,7 +2999,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(c + " 报告期", "财", f.reportDate);
                 ledger.Add(c + " 报告期", "利润表", newest);
                 ledger.Add(c + " 每股收益" + at(newest), "财", f.earningsPerShare);
-                ledger.Add(c + " 每股净资产" + at(newest), "财", f.figures[2]);
+                ledger.Add(c + " 每股净资产到分" + at(newest), "财", cents(f.figures[2]));
             }
             for (const sim::SampleSecurity* fund : {roles.fund}) {
                 const std::string c = fund->code;
@@ -3053,6 +3053,22 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 wan(c + " 财 营业收入" + at(newest), "利润表", f.figures[3], *revenue);
                 wan(c + " 财 净利润" + at(newest), "利润表", f.netProfit, *profit);
                 wan(c + " 财 资产总计" + at(newest), "资产负债表", f.figures[0], *assets);
+                // The tab shows the net assets per share to the thousandth: the parent's equity over
+                // the capital, not the pages' figure to the cent padded with a 0.
+                const bool bank = balance.IsFinancial();
+                const auto owners = StatementRow(balanceRows, balance, {bank ? "归属于母公司所有者权益合计" : "所有者权益（或股东权益）合计"});
+                const auto minority = StatementRow(balanceRows, balance, {"少数股东权益"});
+                const auto capital = StatementRow(balanceRows, balance, {"实收资本（或股本）", "实收资本（或股本)"});
+                ASSERT_TRUE(owners && minority && capital) << c;
+                const auto thousandths = [](double value) {
+                    char text[32];
+                    std::snprintf(text, sizeof text, "%.3f", value);
+                    return std::string(text);
+                };
+                ledger.Add(c + " 每股净资产到厘" + at(newest), "财", thousandths(f.figures[2]));
+                ledger.Add(c + " 每股净资产到厘" + at(newest), "资产负债表 归属母公司权益÷股本",
+                           thousandths((bank ? *owners : *owners - *minority) / *capital));
+                ledger.Add(c + " 每股净资产到分" + at(newest), "财", cents(f.figures[2]));
             }
         }
         // Across the two servers (normal figures): what the market server sends of a security's
@@ -4117,6 +4133,23 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             for (const auto& scheme : dividends.Schemes) schemeYears += std::to_string(scheme.Year) + "年;";
             ledger.Add(c + " 分红", "分红送配", years);
             ledger.Add(c + " 分红", "F10 分红扩股", linesOf("分红扩股", std::regex("^([0-9]{4}年度：.+)$")));
+            // The rights issues and additional issues the dividend page lists, with their figures
+            // and days as it gives them.
+            std::string rights, additional;
+            for (const auto& r : dividends.Rights)
+                rights += std::to_string(r.Year) + "年配股：每10股配" + cents(r.Ratio) + "股，配股价" + cents(r.Price) + "元，公告日期" +
+                          std::to_string(r.Announced) + "，股权登记日" + std::to_string(r.RecordDate) + "，除权日" + std::to_string(r.ExDate) +
+                          "，缴款起始日" + std::to_string(r.PayFrom) + "，缴款截止日" + std::to_string(r.PayTo) + "，配股上市日" +
+                          std::to_string(r.ListingDate) + "（" + Utf8(r.Status.Text()) + "）;";
+            for (const auto& a : dividends.Additional)
+                additional += std::to_string(a.Year) + "年增发：" + Utf8(a.ShareKind.Text()) + cents(a.PublicShares) + "万股，发行价格" + cents(a.Price) +
+                              "元，实际募集资金" + cents(a.Raised) + "万元，股权登记日" + std::to_string(a.RecordDate) + "，增发起始日" +
+                              std::to_string(a.StartDate) + "，增发股上市日" + std::to_string(a.ListingDate) + "（" + Utf8(a.Status.Text()) + "）;";
+            if (c == "600000") EXPECT_TRUE(!rights.empty() && !additional.empty()) << "600000's rights issue and additional issue";
+            ledger.Add(c + " 配股", "分红送配", rights);
+            ledger.Add(c + " 配股", "F10 分红扩股", linesOf("分红扩股", std::regex("^([0-9]{4}年配股：.+)$")));
+            ledger.Add(c + " 增发", "分红送配", additional);
+            ledger.Add(c + " 增发", "F10 分红扩股", linesOf("分红扩股", std::regex("^([0-9]{4}年增发：.+)$")));
             ledger.Add(c + " 实施分红年度", "分红送配", carriedOut);
             ledger.Add(c + " 实施分红年度", "分红送配 按年度", schemeYears);
         }
@@ -4717,11 +4750,12 @@ TEST_F(SampleFigures, TheCapitalHistoryTheDividendDaysAndTheEarningsAgree) {
     const std::vector<std::uint32_t> reportDates = files_->reportDates;
     const sim::SampleSecurity* newest = sim::SampleNewestListing(Market());
     ASSERT_NE(newest, nullptr);
-    // 600000, the newest listing and the first shares whose bonus issue falls in the reports' years.
-    std::vector<std::string> codes = {"600000", newest->code};
+    // 600000, the newest listing, the special-treatment share (a bonus issue paying no cash) and the
+    // first shares whose bonus issue falls in the reports' years.
+    std::vector<std::string> codes = {"600000", newest->code, roles.specialTreatment->code};
     const std::uint32_t from = (reportDates.back() / 10000 - 2) * 10000 + 1231;
     for (const sim::SampleSecurity& s : Market().Securities()) {
-        if (s.kind != common::kKindAShare || !(s.totalShares > 0) || codes.size() >= 8 || s.code == "600000") continue;
+        if (s.kind != common::kKindAShare || !(s.totalShares > 0) || codes.size() >= 8 || std::ranges::find(codes, s.code) != codes.end()) continue;
         const auto changes = sim::SampleCapitalChanges(Market(), s, &s == roles.financial);
         for (const auto& c : changes)
             if (c.date > from && c.given + c.turned > 0) {
@@ -4793,6 +4827,7 @@ TEST_F(SampleFigures, TheCapitalHistoryTheDividendDaysAndTheEarningsAgree) {
         rows.push_back({whats.emplace_back(kind + " 分红送配: record and ex dates on trading days in May to August after the year, the record day the "
                                                   "trading day before the ex-date, the shares and the cash after it").c_str(),
                         [&, file](Faults& f) {
+                            std::size_t shareOnly = 0;  // bonus issues paying no cash
                             for (const std::string& code : codes) {
                                 TStockFHSPData dividends;
                                 LoadStockFHSP(Content(file("Stock/FHSP", code, "_Bonus.F10")), dividends);
@@ -4805,10 +4840,14 @@ TEST_F(SampleFigures, TheCapitalHistoryTheDividendDaysAndTheEarningsAgree) {
                                         f.push_back(at + "除权除息日 " + std::to_string(b.ExDate));
                                     if (b.RecordDate != sim::LatestTradingDay(dayBefore(b.ExDate))) f.push_back(at + "股权登记日 " + std::to_string(b.RecordDate));
                                     if (!(b.Announced > b.Year * 10000 + 1231 && b.Announced < b.RecordDate)) f.push_back(at + "公告日 " + std::to_string(b.Announced));
-                                    if (b.ListingDate <= b.ExDate || b.PayDate <= b.ExDate || !sim::IsTradingDay(b.ListingDate))
-                                        f.push_back(at + "上市日/派息日 " + std::to_string(b.ListingDate) + "/" + std::to_string(b.PayDate));
+                                    if (b.ListingDate <= b.ExDate || !sim::IsTradingDay(b.ListingDate)) f.push_back(at + "上市日 " + std::to_string(b.ListingDate));
+                                    // The cash is paid after the ex-date; a scheme paying none has no payment date.
+                                    if (b.Cash > 0 ? b.PayDate <= b.ExDate : b.PayDate != 0)
+                                        f.push_back(at + "派" + std::to_string(b.Cash) + " 派息日 " + std::to_string(b.PayDate));
+                                    shareOnly += b.Cash == 0 && b.Bonus + b.Reserve > 0;
                                 }
                             }
+                            if (shareOnly == 0) f.push_back("no bonus issue paying no cash");
                         }});
         rows.push_back({whats.emplace_back(kind + " 利润表, 资产负债表: a report before the first listing counts the shares before its issue").c_str(),
                         [&, file](Faults& f) {

@@ -765,6 +765,13 @@ TEST_F(MovingQuotesAcrossTheMarket, IndustryListsShowTheSharesNow) {
         return ApplyLevel2ListReply(type, Ask(Bytes(body.begin(), body.end())), lists, InnerCodeOf()).changed;
     };
     ASSERT_TRUE(ask(kIndustryStatsRequestType, BuildIndustryStatsRequest()));
+    // The block's records by code: an industry's turnover wherever the reply puts it.
+    std::map<std::string, float> turnovers;
+    for (std::size_t at = 0; at + 12 <= lists.industryStats.size(); at += 12) {
+        platform::ByteReader in(lists.industryStats.data() + at, 12);
+        const std::string code = in.FixedString(7);
+        if (!code.empty()) turnovers[code] = in.F32();
+    }
     for (std::size_t i = 0; i < sim::kSampleIndustries.size(); ++i) {
         const std::string code(sim::kSampleIndustries[i].code);
         SCOPED_TRACE(code);
@@ -774,11 +781,11 @@ TEST_F(MovingQuotesAcrossTheMarket, IndustryListsShowTheSharesNow) {
             traded += quotes.at(Key(s->code, s->market)).volume * double(sim::MarketDay::LotSize(s->kind));
             floating += double(s->circulatingShares) * 10000;
         }
-        platform::ByteReader in(lists.industryStats.data() + 12 * i, 12);
-        EXPECT_EQ(in.FixedString(7), code);
-        const float turnover = in.F32();
         const double expected = floating > 0 ? traded / floating : 0;
-        EXPECT_NEAR(turnover, expected, expected * 1e-5 + 1e-9);
+        if (floating > 0) {
+            ASSERT_TRUE(turnovers.contains(code));
+            EXPECT_NEAR(turnovers.at(code), expected, expected * 1e-5 + 1e-9);
+        }
 
         ASSERT_TRUE(ask(kIndustryStocksRequestType, BuildIndustryStocksRequest(code)));
         const auto& listed = lists.industryStocks[i];
@@ -798,6 +805,13 @@ TEST_F(MovingQuotesAcrossTheMarket, AnIndustryListsTheSharesItsBoardCounts) {
         return ApplyLevel2ListReply(type, Ask(Bytes(body.begin(), body.end())), lists, InnerCodeOf()).changed;
     };
     const std::string boards = sim::SampleBoardsLayout(Market(), "Index/HYBK", static_cast<std::uint32_t>(Market().PrevTradeDate()), nullptr);
+    // The industry statistics (活跃行业) name the industries that have a board, and no other.
+    ASSERT_TRUE(ask(kIndustryStatsRequestType, BuildIndustryStatsRequest()));
+    std::set<std::string> stated, boarded;
+    for (std::size_t at = 0; at + 12 <= lists.industryStats.size(); at += 12) {
+        platform::ByteReader in(lists.industryStats.data() + at, 12);
+        if (std::string code = in.FixedString(7); !code.empty()) stated.insert(code);
+    }
     std::size_t withBShares = 0;
     for (std::size_t i = 0; i < sim::kSampleIndustries.size(); ++i) {
         const auto& industry = sim::kSampleIndustries[i];
@@ -808,10 +822,13 @@ TEST_F(MovingQuotesAcrossTheMarket, AnIndustryListsTheSharesItsBoardCounts) {
         const std::string field = " t44=" + std::string(industry.name) + " i=";
         if (const auto at = boards.find(field); at != std::string::npos) counted = std::stoul(boards.substr(at + field.size()));
         EXPECT_EQ(lists.industryStocks[i].size(), counted);
+        if (counted > 0) boarded.insert(std::string(industry.code));
         for (const auto& s : Market().Securities())
             withBShares += s.kind == common::kKindBShare && s.industry == industry.code && counted > 0;
     }
     EXPECT_GT(withBShares, 0u) << "an industry with a B share among its securities";
+    EXPECT_EQ(stated, boarded);
+    EXPECT_LT(boarded.size(), sim::kSampleIndustries.size()) << "an industry without a share";
 }
 
 // The rising and falling counts and today's bars of every security are the quotes at the round of

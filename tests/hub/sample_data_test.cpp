@@ -453,7 +453,10 @@ void TheFinanceTabShowsTheSharesOwnReport(const Sample& sample) {
         const double eps = statements.eps;
         EXPECT_EQ(f.reportDate, report);
         EXPECT_NEAR(f.earningsPerShare, eps, 5e-4);
-        EXPECT_NEAR(f.figures[2], sim::SampleNetAssetsPerShare(statements), 5e-4) << "net assets per share";
+        // Net assets per share unrounded (the tab shows three decimals), the profile's to the cent.
+        const double netAssets = statements.equity / statements.capital;
+        EXPECT_NEAR(f.figures[2], netAssets, netAssets * 1e-6) << "net assets per share";
+        EXPECT_NEAR(std::round(double(f.figures[2]) * 100) / 100, sim::SampleNetAssetsPerShare(statements), 1e-9) << "the profile's to the cent";
         EXPECT_NEAR(f.netProfit, statements.netProfit, std::fabs(statements.netProfit) * 1e-7) << "the income statement's net profit";
         EXPECT_EQ(f.shareholders, sim::SampleHolderAccounts(*s)) << "the profile's holder accounts";
         EXPECT_GT(f.figures[0], f.figures[1]) << "total assets above current assets";

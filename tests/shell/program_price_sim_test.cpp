@@ -197,13 +197,18 @@ TEST_F(PriceColumnAgainstSimulator, TypedCodesShowTheirQuoteColumnWithTheServers
             const sim::SampleReport report =
                 sim::SampleReportOf(sample_, *security, static_cast<std::uint32_t>(sim::NewestReportDate(sample_.TradeDate())), false);
             const QString netProfit = QString::number(std::round(report.netProfit / 10000.0), 'f', 0);
+            // Its net assets per share to the thousandth, the statements' own (13.682, not the pages' 13.68 padded).
+            const QString netAssets = QString::number(report.equity / report.capital, 'f', 3);
             const int shownTab = graph.StockContainer().Tabs().TabIndex();
             graph.StockContainer().Tabs().SetTabIndex(stockprice::kTabFinance);
             EXPECT_TRUE(shelltest::ProcessUntil([&] {
                 view->repaint();
                 const auto& cells = graph.StockContainer().Finance().Cells();
-                return std::any_of(cells.begin(), cells.end(), [&](const TBookCell& cell) { return cell.text == netProfit; });
-            }, 8000)) << netProfit.toStdString();
+                const auto shown = [&](const QString& text) {
+                    return std::any_of(cells.begin(), cells.end(), [&](const TBookCell& cell) { return cell.text == text; });
+                };
+                return shown(netProfit) && shown(netAssets);
+            }, 8000)) << netProfit.toStdString() << " " << netAssets.toStdString();
             graph.StockContainer().Tabs().SetTabIndex(shownTab);
             view->repaint();
         }

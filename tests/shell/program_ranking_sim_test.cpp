@@ -159,7 +159,8 @@ TEST_F(ProgramListsAgainstSimulator, TheLevel2StripOpensTheStatisticsWindowFille
         window->TimerTick();
         shelltest::ProcessUntil([&] { return window->IndustryList().topLevelItemCount() > 0; }, 3000);
     }
-    ASSERT_EQ(window->IndustryList().topLevelItemCount(), 22);
+    // The 19 industries that count a share, as many as the industry boards.
+    ASSERT_EQ(window->IndustryList().topLevelItemCount(), 19);
     EXPECT_EQ(window->IndustryList().currentItem()->text(0), QStringLiteral("农、林、牧、渔业"));
     // Opened at the design's width and tall enough that every industry shows without scrolling.
     EXPECT_GE(window->width(), 620);

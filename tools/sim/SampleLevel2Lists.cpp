@@ -333,12 +333,14 @@ std::vector<SampleLevel2Lists::Entry> SampleLevel2Lists::IndustryStats(const Quo
     const auto shares = Shares();
     for (const auto& industry : kSampleIndustries) {
         double traded = 0, floating = 0;
+        Entry e;
         for (const SampleSecurity* s : shares) {
-            if (s->industry != industry.code || !SampleIndustryCounts(*s) || s->circulatingShares <= 0) continue;
+            if (s->industry != industry.code || !SampleIndustryCounts(*s)) continue;
+            ++e.count;
+            if (s->circulatingShares <= 0) continue;
             traded += double(TodayBar(*s, move).lots) * MarketDay::LotSize(s->kind);
             floating += double(s->circulatingShares) * 10000;
         }
-        Entry e;
         e.first = floating > 0 ? static_cast<float>(traded / floating) : 0.0f;
         stats.push_back(e);
     }
@@ -757,6 +759,8 @@ void RegisterLevel2ListHandlers(MarketServer& server, std::shared_ptr<const Samp
         out.I32(0);
         const auto stats = lists->IndustryStatsNow();
         for (std::size_t i = 0; i < stats.size(); ++i) {
+            // An industry without a share has no board either: it is left out.
+            if (stats[i].count == 0) continue;
             out.FixedString(kSampleIndustries[i].code, 7);
             out.F32(stats[i].first);
             out.U8(0);  // not used

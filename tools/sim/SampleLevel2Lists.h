@@ -74,7 +74,8 @@ public:
     // at the market's newest round, ranked by those figures.
     std::vector<std::vector<Entry>> RankingPageNow(int page) const;
     // 23 entries of the 276-byte block, in the order of kSampleIndustries: the industry's turnover
-    // fraction of the day.
+    // fraction of the day, and (count) the shares it counts (SampleIndustryCounts); the server
+    // sends only the industries that count a share.
     const std::vector<Entry>& IndustryStats() const { return industryStats_; }
     // The same as the server sends it: beside moving quotes the volumes of the market's newest round.
     std::vector<Entry> IndustryStatsNow() const;

@@ -18,7 +18,8 @@ SampleShareFinance WorkShareFinanceOut(const SampleMarket& market, const SampleS
     f.reportDate = NewestReportDate(market.TradeDate());
     const SampleReport report = SampleReportOf(market, share, static_cast<std::uint32_t>(f.reportDate), financial);
     f.earningsPerShare = report.eps;
-    f.netAssetsPerShare = SampleNetAssetsPerShare(report);
+    // Unrounded: the 财 tab shows three decimals, the pages round the same figure to the cent.
+    f.netAssetsPerShare = report.capital > 0 ? report.equity / report.capital : 0;
     // The statements' own amounts (their capital the history's at the date), not amounts rebuilt from
     // the rounded earnings per share: the quote column's 财 tab shows the statements' figures.
     f.netProfit = report.netProfit;

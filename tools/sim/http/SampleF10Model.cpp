@@ -658,6 +658,8 @@ std::array<SampleDividend, 6> SampleDividendsOf(const SampleMarket& market, cons
     for (std::size_t i = 0; i < dividends.size(); ++i) {
         const double eps = SampleEarningsPerShare(market, share, static_cast<std::uint32_t>(dividends[i].year * 10000 + 1231), financial);
         dividends[i].cash = eps > 0 ? Round(eps * 10 * kDividendKinds[i].payout * payoutScale, 0.01) : 0;
+        // A scheme paying no cash has no day it pays it.
+        if (!(dividends[i].cash > 0)) dividends[i].pay = 0;
     }
     return dividends;
 }
@@ -1085,7 +1087,8 @@ std::vector<SampleAdditionalIssue> SampleAdditionalIssuesOf(const SampleMarket& 
     if (share.kind != common::kKindAShare || !(share.totalShares > 0) || ListingOf(market, share).date / 10000 >= year) return {};
     const std::int32_t record = OwnTradingDayIn(market, share, year, 100);
     const double price = std::round(static_cast<double>(share.prevClose) * 80) / 100;
-    return {{record / 10000, std::round(share.totalShares * 0.1), price, record, TradingDaysAfter(record, 3), TradingDaysAfter(record, 14)}};
+    const double shares = std::round(share.totalShares * 0.1);
+    return {{record / 10000, shares, price, std::round(shares * price * 100) / 100, record, TradingDaysAfter(record, 3), TradingDaysAfter(record, 14)}};
 }
 
 namespace {

@@ -369,6 +369,7 @@ struct SampleAdditionalIssue {
     int year = 0;
     double shares = 0;  // 10,000 shares
     double price = 0;   // yuan
+    double raised = 0;  // 10,000 yuan: the shares at the price, to the fen
     std::int32_t record = 0, start = 0, listing = 0;
 };
 std::vector<SampleAdditionalIssue> SampleAdditionalIssuesOf(const SampleMarket& market, const SampleSecurity& share);

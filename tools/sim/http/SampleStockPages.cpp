@@ -203,7 +203,7 @@ void WriteDividends(const SampleMarket& market, const SampleSecurity& share, std
         f.Text(platform::Utf8ToGb("人民币普通股"), 108);
         b.F64(a.shares);
         b.F64(a.price);
-        b.F64(std::round(a.shares * a.price * 100) / 100);
+        b.F64(a.raised);
         b.F64(0);  // no placement for existing holders: shown "-"
         const double offline = std::round(a.shares * 50) / 100;
         b.F64(offline);

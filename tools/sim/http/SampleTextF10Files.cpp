@@ -69,6 +69,15 @@ std::string ShareSection(const SampleMarket& market, const SampleSecurity& share
             if (SampleDividendShown(d, first)) text += std::to_string(d.year) + "年度：" + SampleSchemeText(d) + "（" + d.status + "）\n";
             first = false;
         }
+        // The rights issues and additional issues the dividend page lists, with its figures and days.
+        const auto day = [](std::int32_t date) { return std::to_string(date); };
+        for (const SampleRightsIssue& r : SampleRightsIssuesOf(market, share))
+            text += std::to_string(r.year) + "年配股：每10股配" + Fixed(r.ratio, 2) + "股，配股价" + Fixed(r.price, 2) + "元，公告日期" + day(r.notice) +
+                    "，股权登记日" + day(r.record) + "，除权日" + day(r.exDate) + "，缴款起始日" + day(r.payFrom) + "，缴款截止日" + day(r.payTo) +
+                    "，配股上市日" + day(r.listing) + "（实施）\n";
+        for (const SampleAdditionalIssue& a : SampleAdditionalIssuesOf(market, share))
+            text += std::to_string(a.year) + "年增发：人民币普通股" + Fixed(a.shares, 2) + "万股，发行价格" + Fixed(a.price, 2) + "元，实际募集资金" +
+                    Fixed(a.raised, 2) + "万元，股权登记日" + day(a.record) + "，增发起始日" + day(a.start) + "，增发股上市日" + day(a.listing) + "（实施）\n";
     } else if (title == "高管介绍") {
         text += "董事长：" + company.chairman + "\n总经理：" + company.generalManager + "\n董事会秘书：" + company.secretary + "\n";
     } else if (title == "行业地位") {
