@@ -247,7 +247,7 @@ TEST_F(HubOnSimulator, BesideMovingQuotesTheBookFollowsThePrice) {
     std::size_t checked = 0;
     for (const auto& s : market.Securities()) {
         if (s.kind != common::kKindAShare || ++checked > 3) continue;
-        const float step = sim::MarketDay::Tick(s.kind);
+        const float step = sim::MarketDay::Tick(s);
         for (std::size_t n = 1; n <= 8; ++n) {  // two quick waves: a step up and a step down
             SCOPED_TRACE(s.code + " " + std::to_string(n));
             hub->Quotes().RequestQuote(s.InnerCode());
@@ -1000,7 +1000,7 @@ TEST_F(MovingQuotesAcrossTheMarket, StillMinutesTradeWhatTheirTicksTraded) {
             const int last = moving ? sim::QuoteMotion::kFirstMovePoint - 1 : sim::MarketDay::kPoints - 1;
             ASSERT_GT(points.size(), static_cast<std::size_t>(last));
             const double shares = sim::MarketDay::LotSize(s->kind);
-            const double halfStep = sim::MarketDay::Tick(s->kind) * shares / 2;
+            const double halfStep = sim::MarketDay::Tick(*s) * shares / 2;
             std::size_t k = 0;
             for (int point = sim::MarketDay::kFirstTrade; point <= last; ++point) {
                 SCOPED_TRACE(point);
@@ -1019,7 +1019,7 @@ TEST_F(MovingQuotesAcrossTheMarket, StillMinutesTradeWhatTheirTicksTraded) {
 }
 
 // A security whose day closed a few price steps from its daily limit (10 % of the previous close,
-// 5 % under special treatment, on the price step as the minute chart's title works them out) is
+// 5 % under special treatment, rounded half up to the security's price step) is
 // carried towards it by the moves: no quote, today's bar, minute, tick or ranking goes past the
 // limit, and one that reaches it stays there until the market moves back. The upper limit and the
 // lower one each on a sample day with such securities.
@@ -1040,9 +1040,10 @@ TEST_F(MovingQuotesAcrossTheMarket, MovesStopAtTheDailyLimits) {
             if (s.kind == common::kKindIndex || s.kind == common::kKindCallWarrant || s.kind == common::kKindPutWarrant)
                 continue;
             const bool special = s.name.find("ST") != std::string::npos || s.name.starts_with("S");
-            const bool three = s.kind == common::kKindBShare || s.kind == common::kKindFund;
+            const bool three =
+                (s.kind == common::kKindBShare && s.market == common::kMarketShanghai) || s.kind == common::kKindFund;
             const TPriceLimits limits = DailyPriceLimits(s.prevClose, special ? 5 : 10, three ? 3 : 2);
-            const double step = sim::MarketDay::Tick(s.kind), close = still.TodayBar(s).close;
+            const double step = sim::MarketDay::Tick(s), close = still.TodayBar(s).close;
             const std::pair<int, int> range = rangeOf(s);
             if (up ? close + range.second * step > limits.up + step / 2 : close + range.first * step < limits.down - step / 2)
                 near.push_back({&s, limits});
@@ -1129,7 +1130,7 @@ TEST_F(MovingQuotesAcrossTheMarket, TheAverageSeriesEndWithTheMovingMinutes) {
     const auto minutes = DecodeMinuteReply(Ask(Request(10004, minuteFields)));
     ASSERT_TRUE(minutes);
     ASSERT_EQ(minutes->points.size(), static_cast<std::size_t>(sim::QuoteMotion::PointOf(kRoundsBefore - 1) + 1));
-    const float tick = sim::MarketDay::Tick(share.kind);
+    const float tick = sim::MarketDay::Tick(share);
     const struct {
         std::int32_t type;
         float offBy;  // price steps off the minute's price; 0 for a volume series
@@ -1378,6 +1379,110 @@ TEST_F(MovingQuotesAcrossTheMarket, EveryPriceLiesOnItsSecuritysStep) {
         const auto bars = DecodeHistoryReply(Ask(Request(10027, fields)));
         ASSERT_TRUE(bars && bars->bars.size() == 1u);
         EXPECT_EQ(bars->bars[0].close, s.ToItem().prevClose);
+    }
+}
+
+// Shanghai's B shares are quoted in US dollars on a step of a thousandth, Shenzhen's in Hong Kong
+// dollars on a cent, as A shares: every price the server sends of one lies on its step (the
+// previous close, quotes and their book, price-table rows, today's and a past day's minutes, the
+// average bid and offer series, ticks, today's, day and five-minute bars), and a Shanghai B share's
+// prices use their thousandths. Beside moving quotes on a trading day, and still ones on a holiday
+// (the day before it trades) with market-wide figures.
+TEST_F(MovingQuotesAcrossTheMarket, EachMarketsBSharesTradeOnTheirOwnStep) {
+    struct Case {
+        std::uint8_t kind, market;
+        double steps;  // a yuan's (or dollar's) price steps
+    };
+    const Case cases[] = {{common::kKindBShare, common::kMarketShanghai, 1000},
+                          {common::kKindBShare, common::kMarketShenzhen, 100},
+                          {common::kKindAShare, common::kMarketShenzhen, 100}};
+    const std::vector<std::string> starts[] = {
+        {"--port", "0"}, {"--port", "0", "--still-quotes", "--market-wide-figures", "--trade-date", "20261005"}};
+    for (const auto& args : starts) {
+        SCOPED_TRACE(args.size() > 2 ? "still, market-wide, a holiday" : "moving");
+        Start(args);
+        for (const Case& c : cases) {
+            const auto found = std::find_if(Market().Securities().begin(), Market().Securities().end(),
+                                            [&](const auto& s) { return s.kind == c.kind && s.market == c.market; });
+            ASSERT_NE(found, Market().Securities().end());
+            const sim::SampleSecurity& s = *found;
+            SCOPED_TRACE(s.code);
+            std::vector<std::pair<std::string, float>> prices{{"previous close", s.ToItem().prevClose}};
+            const auto add = [&](const std::string& what, float price) { prices.emplace_back(what, price); };
+            for (int round = 0; round < 12; ++round) {
+                const auto quote = DecodeStockQuoteReply(Ask(Request(10101, Security(s))));
+                ASSERT_TRUE(quote);
+                for (const float p : {quote->price, quote->open, quote->high, quote->low}) add("quote", p);
+                for (int level = 0; level < 10; ++level) {
+                    add("bid " + std::to_string(level), quote->bids[level].price);
+                    add("offer " + std::to_string(level), quote->offers[level].price);
+                }
+                const TQuoteListRow row = QuotesOf({&s}).begin()->second;
+                for (const float p : {row.price, row.open, row.high, row.low, row.bidPrice, row.askPrice})
+                    add("price table", p);
+            }
+            for (const std::int32_t date : {0, Market().PrevTradeDate()}) {
+                Bytes fields = Security(s);
+                platform::ByteWriter out(fields);
+                out.I32(date);
+                out.I16(0);
+                const auto minutes = DecodeMinuteReply(Ask(Request(10004, fields)));
+                ASSERT_TRUE(minutes && minutes->points.size() > 200u) << date;
+                for (const auto& point : minutes->points) add("minute of " + std::to_string(date), point.price);
+            }
+            for (const std::int32_t type : {10052, 10053}) {
+                Bytes fields = Security(s);
+                platform::ByteWriter(fields).U16(0);
+                const Bytes reply = Ask(Request(type, fields));
+                platform::ByteReader in(reply);
+                in.Skip(12);  // the security, the first point
+                const std::uint16_t count = in.U16();
+                ASSERT_GT(count, 200u) << type;
+                for (std::uint16_t i = 0; i < count; ++i) add("average series " + std::to_string(type), in.F32());
+                ASSERT_TRUE(in.Ok()) << type;
+            }
+            for (std::int32_t from = 0;; from += sim::kMaxTicksPerReply) {
+                Bytes fields = Security(s);
+                platform::ByteWriter out(fields);
+                out.I32(from);
+                out.I32(sim::kMaxTicksPerReply);
+                const auto ticks = DecodeTickReply(Ask(Request(kTickRequestType, fields)));
+                if (!ticks) break;
+                for (const TL2FullTrans& tick : ticks->ticks) add("tick", tick.price);
+                if (ticks->ticks.size() < static_cast<std::size_t>(sim::kMaxTicksPerReply)) break;
+            }
+            ASSERT_TRUE(std::ranges::any_of(prices, [](const auto& p) { return p.first == "tick"; }));
+            const auto today = DecodeTodayBarsReply(Ask(Request(10030, {0, 0, 0, 0})));
+            ASSERT_TRUE(today);
+            for (const TTodayBar& bar : today->bars)
+                if (bar.code == s.code && bar.market == s.market)
+                    for (const float p : {bar.open, bar.high, bar.low, bar.close}) add("today's bar", p);
+            for (const std::uint16_t series : {1, 2}) {
+                Bytes fields = Security(s);
+                platform::ByteWriter out(fields);
+                out.U16(series);
+                out.I32(0);
+                out.I32(99991231);
+                const auto bars = DecodeHistoryReply(Ask(Request(10027, fields)));
+                ASSERT_TRUE(bars && bars->bars.size() > 100u) << series;
+                for (const THisData& bar : bars->bars)
+                    for (const float p : {bar.open, bar.high, bar.low, bar.close})
+                        add("bar of series " + std::to_string(series), p);
+            }
+
+            const auto off = [](float price, double steps) {
+                return std::fabs(double(price) * steps - std::round(double(price) * steps)) > 0.01;
+            };
+            std::size_t offStep = 0, offCent = 0;
+            std::string first;
+            for (const auto& [what, price] : prices) {
+                if ((!(price > 0) || off(price, c.steps)) && offStep++ == 0)
+                    first = what + ": " + std::to_string(price);
+                offCent += off(price, 100);
+            }
+            EXPECT_EQ(offStep, 0u) << "of " << prices.size() << " prices, the first " << first;
+            if (c.steps > 100) EXPECT_GT(offCent, prices.size() / 2);
+        }
     }
 }
 

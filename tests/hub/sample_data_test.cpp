@@ -347,7 +347,8 @@ void PricesStayWithinTheDailyLimits(const Sample& sample) {
     for (const SampleSecurity* s : sample.Shares()) {
         SCOPED_TRACE(s->code);
         const int percent = s == special ? 5 : 10;
-        const bool three = s->kind == common::kKindBShare;
+        // Shanghai's B shares on a thousandth, Shenzhen's on a cent.
+        const bool three = s->kind == common::kKindBShare && s->market == common::kMarketShanghai;
         const auto limits = velmora::DailyPriceLimits(s->prevClose, percent, three ? 3 : 2);
         const auto [low, high] = sim::MarketDay::Limits(*s, s->prevClose);
         EXPECT_FLOAT_EQ(low, float(limits.down));

@@ -159,7 +159,7 @@ TEST_F(SimReplies, MinutesAverageSeriesHistoryAndTodaysBars) {
     // Average bid prices from point 250: code, market, first, count, a float a point.
     ByteFixture a(14 + 4);
     PutSecurity(a, 0, share);
-    a.U16(10, 250).U16(12, 1).F32(14, points[250].price - 3 * sim::MarketDay::Tick(share.kind));
+    a.U16(10, 250).U16(12, 1).F32(14, points[250].price - 3 * sim::MarketDay::Tick(share));
     EXPECT_EQ(Ask(SecurityRequest(10052, share, {250, 0})), a.Bytes());
 
     // Day bars of the last two days: code, market, series, older bars exist, count, then date and

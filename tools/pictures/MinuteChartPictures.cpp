@@ -51,7 +51,7 @@ void FillMinuteRecords(TDataCenter& hub, const sim::SampleSecurity& security, co
     }
     TStockData& record = hub.Tables().StockAt(at);
     MergeTodayMinutes(record.minutes, ReplyOf(security, points), lot, false);
-    const float tick = sim::MarketDay::Tick(security.kind);
+    const float tick = sim::MarketDay::Tick(security);
     const auto base = static_cast<float>(sim::MarketDay::LotsPerMinute(security));
     std::vector<float> bids, offers, bidVolumes, offerVolumes;
     for (std::size_t i = 0; i < points.size(); ++i) {

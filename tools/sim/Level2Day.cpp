@@ -240,7 +240,7 @@ std::shared_ptr<const std::vector<Level2Day::Tick>> Level2Day::DayTicks(const Sa
 std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security, const std::vector<MarketDay::Point>& points) const {
     std::vector<Tick> ticks;
     if (security.kind == common::kKindIndex) return ticks;
-    const float tick = MarketDay::Tick(security.kind);
+    const float tick = MarketDay::Tick(security);
     SeededRandom random(Level2DaySeedOf(security, Market().TradeDate(), 11));
     float last = points[MarketDay::kFirstTrade].price;
     // No tick trades outside the day's high and low.
@@ -353,7 +353,7 @@ std::vector<Level2Day::Cancel> Level2Day::Cancels(const SampleSecurity& security
     const auto ticks = Ticks(security);
     std::vector<Cancel> cancels;
     if (ticks->empty()) return cancels;
-    const float tick = MarketDay::Tick(security.kind);
+    const float tick = MarketDay::Tick(security);
     DrawCancels(security, side, PlannedTicks(security), [&](std::size_t at, std::int32_t steps, float lots) {
         const auto& near = (*ticks)[std::min(ticks->size() - 1, at)];
         const float away = tick * static_cast<float>(steps);
@@ -394,7 +394,7 @@ Level2Day::BestQueue Level2Day::BestQueueNow(const SampleSecurity& security, boo
 std::vector<Level2Day::QueueLevel> Level2Day::FullQueue(const SampleSecurity& security, bool bid) const {
     // From where the moving quotes stop (and at the close) the book the quotes show; before, ten
     // steps either side of the last trade.
-    const float tick = MarketDay::Tick(security.kind);
+    const float tick = MarketDay::Tick(security);
     const bool closed = clock_ >= QuoteMotion::LastMoveTime();
     // Beside moving quotes the book of the market's newest round, the one the quote asked just
     // before shows (one asked just after stands a round on); else the last trade's.

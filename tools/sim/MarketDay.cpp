@@ -85,7 +85,7 @@ double MarketDay::LotsPerMinute(const SampleSecurity& security) {
 
 std::pair<float, float> MarketDay::Limits(const SampleSecurity& security, float prevClose) {
     // In whole price steps, half up, as the exchange sets them.
-    const double steps = 1 / double(Tick(security.kind));
+    const double steps = 1 / double(Tick(security));
     const auto close = std::llround(prevClose * steps);
     const auto percent = std::llround(LimitRatio(security) * 100);
     return {static_cast<float>(double((close * (100 - percent) + 50) / 100) / steps),
@@ -97,12 +97,15 @@ float MarketDay::LimitRatio(const SampleSecurity& security) {
     return IsSpecialTreatment(security) ? 0.05f : 0.1f;
 }
 
-float MarketDay::Tick(std::uint8_t kind) { return kind >= 3 && kind <= 6 ? 0.001f : 0.01f; }
+float MarketDay::Tick(const SampleSecurity& security) {
+    if (security.kind == common::kKindBShare) return security.market == common::kMarketShenzhen ? 0.01f : 0.001f;
+    return security.kind >= 3 && security.kind <= 6 ? 0.001f : 0.01f;
+}
 
 std::vector<MarketDay::Point> MarketDay::Walk(const SampleSecurity& security, std::uint64_t seed, float open,
                                               float prevClose) const {
     SeededRandom random(seed);
-    const float tick = Tick(security.kind);
+    const float tick = Tick(security);
     const float lot = LotSize(security.kind);
     const double limit = LimitRatio(security);
     const bool limited = limit > 0;
@@ -136,7 +139,7 @@ std::vector<MarketDay::Point> MarketDay::Minutes(const SampleSecurity& security,
         static KeptPerSecurity<std::vector<Point>, SampleMarket::kMaxSecurities> kept;
         return *kept.Of(market_, seed_, security, [&] {
             SeededRandom gap(MarketDaySeedOf(seed_, security, market_.TradeDate(), 1));
-            const float open = RoundTo(security.prevClose * (1 + gap.Range(-0.02, 0.02) * Swing(security)), Tick(security.kind));
+            const float open = RoundTo(security.prevClose * (1 + gap.Range(-0.02, 0.02) * Swing(security)), Tick(security));
             return Walk(security, MarketDaySeedOf(seed_, security, market_.TradeDate(), 2), open, security.prevClose);
         });
     }
@@ -159,7 +162,7 @@ std::vector<MarketDay::Point> MarketDay::TodayBy(const SampleSecurity& security,
 // day's minutes and its bar tell one day. Points after `last` are left as they were.
 std::vector<MarketDay::Point> MarketDay::FitToBar(const SampleSecurity& security, std::vector<Point> points, const Bar& bar,
                                                   int last) {
-    const float tick = Tick(security.kind);
+    const float tick = Tick(security);
     std::vector<double> path(kPoints);
     const double drift = double(bar.close) - points[last].price;
     for (int i = kFirstTrade; i <= last; ++i)
@@ -243,7 +246,7 @@ MarketDay::Book MarketDay::OrderBook(const SampleSecurity& security) const {
 
 MarketDay::Book MarketDay::OrderBook(const SampleSecurity& security, float last) const {
     SeededRandom random(MarketDaySeedOf(seed_, security, market_.TradeDate(), 3));
-    const float tick = Tick(security.kind);
+    const float tick = Tick(security);
     const double base = LotsPerMinute(security);
     Book book;
     for (int level = 0; level < 10; ++level) {
@@ -272,7 +275,7 @@ void MarketDay::FromListing(const SampleSecurity& share, std::vector<Bar>& bars)
     const SampleFirstIssue issue = SampleFirstIssueOf(market_, share);
     std::erase_if(bars, [&](const Bar& bar) { return bar.date < issue.listingDate; });
     if (bars.empty() || bars.front().date != issue.listingDate || !(issue.price > 0)) return;
-    const float tick = Tick(share.kind);
+    const float tick = Tick(share);
     const double days = static_cast<double>(bars.size());
     const double lean = std::log(issue.price * kSampleListingMove / bars.front().open);
     // The factor at a time of the walk: 0 the first open, each day's close a day later.
@@ -291,7 +294,7 @@ void MarketDay::FromListing(const SampleSecurity& share, std::vector<Bar>& bars)
 std::vector<MarketDay::Bar> MarketDay::WalkDayBars(const SampleSecurity& security) const {
     const auto& dates = TradingDays(market_.PrevTradeDate(), kYears);
     SeededRandom random(MarketDaySeedOf(seed_, security, 0, 4));
-    const float tick = Tick(security.kind);
+    const float tick = Tick(security);
     const double base = LotsPerMinute(security) * 241;
     std::vector<Bar> bars(dates.size());
     // The ex-rights dates, newest first: the bars before one trade at the price before the drop.

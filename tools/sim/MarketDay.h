@@ -61,9 +61,11 @@ public:
     // 48 bars of one past day (09:35 ... 15:00), dated yyyymmdd; empty for a date without a day bar.
     std::vector<Bar> FiveMinuteBars(const SampleSecurity& security, std::int32_t date) const;
 
-    // Shares in one lot, and the price step, of a code-table kind.
+    // Shares in one lot of a code-table kind.
     static float LotSize(std::uint8_t kind);
-    static float Tick(std::uint8_t kind);
+    // The security's price step: a thousandth for warrants, funds and B shares quoted in US dollars
+    // (Shanghai), a cent for the rest, Shenzhen's B shares (quoted in Hong Kong dollars) among them.
+    static float Tick(const SampleSecurity& security);
     // The security's average lots a minute, from its volume-ratio base (an average day's volume in
     // lots of 100 shares).
     static double LotsPerMinute(const SampleSecurity& security);

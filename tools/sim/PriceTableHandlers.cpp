@@ -101,8 +101,8 @@ PriceRow Now(const PriceRow& row, QuoteMotion::Move move) {
     moved.inner = (moved.lots - outer) * bookScale;
     // The book moves with the price, as the quote's does.
     const float shift = moved.price - row.price;
-    if (row.bidPrice > 0) moved.bidPrice = RoundTo(row.bidPrice + shift, MarketDay::Tick(row.security->kind));
-    if (row.askPrice > 0) moved.askPrice = RoundTo(row.askPrice + shift, MarketDay::Tick(row.security->kind));
+    if (row.bidPrice > 0) moved.bidPrice = RoundTo(row.bidPrice + shift, MarketDay::Tick(*row.security));
+    if (row.askPrice > 0) moved.askPrice = RoundTo(row.askPrice + shift, MarketDay::Tick(*row.security));
     if (row.bidAverage > 0) moved.bidAverage = row.bidAverage + shift * 0.99f;
     if (row.askAverage > 0) moved.askAverage = row.askAverage + shift * 1.01f;
     return moved;

@@ -209,7 +209,7 @@ std::vector<SubRecord> AverageSeries(const MarketDay& day, const QuoteMotion& mo
     const auto points = motion.Moving() ? QuoteMotion::Minutes(day, *security, motion.MinutesServed(security->InnerCode()))
                                         : day.Minutes(*security);
     const std::size_t from = std::min<std::size_t>(start, points.size());
-    const float tick = MarketDay::Tick(security->kind);
+    const float tick = MarketDay::Tick(*security);
     const auto base = static_cast<float>(MarketDay::LotsPerMinute(*security));
     Bytes data;
     ByteWriter out(data);

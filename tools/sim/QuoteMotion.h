@@ -252,7 +252,7 @@ public:
             const double lots = IndexLots(MarketDay::LotsPerMinute(security), move.rounds);
             return Moved(today, move, today.close / 1000, lots, lots * today.amount / std::max(today.lots, 1.0f));
         }
-        const double steps = std::round(1.0 / MarketDay::Tick(security.kind));
+        const double steps = std::round(1.0 / MarketDay::Tick(security));
         const double perRound = LotsPerRound(MarketDay::LotsPerMinute(security));
         const long long closeSteps = std::llround(today.close * steps);
         long long bottom = 0, top = std::numeric_limits<long long>::max();
@@ -306,7 +306,7 @@ private:
     // Where a finishing share's run ends, in price steps off its still day's close: a step past
     // the day's low (`finish` -1) or high (1) and past every move of the market before the run.
     static long long FinishTarget(const SampleSecurity& security, const MarketDay::Bar& today, int finish) {
-        const double steps = std::round(1.0 / MarketDay::Tick(security.kind));
+        const double steps = std::round(1.0 / MarketDay::Tick(security));
         const long long close = std::llround(today.close * steps);
         const auto [lowest, highest] = StepRange(kFinishFrom - 1, Phase(security));
         return finish < 0 ? std::min<long long>(std::llround(today.low * steps) - close, lowest) - 1

@@ -408,7 +408,7 @@ std::vector<std::array<std::uint8_t, 21>> SampleLevel2Lists::TractorRuns(const S
     };
     std::vector<Run> found;
     const float close = day_->TodayBar(share).close;
-    const float tick = MarketDay::Tick(share.kind);
+    const float tick = MarketDay::Tick(share);
     // A share listed within the days runs nothing before its first day.
     const auto bars = day_->SharedDayBars(share);
     const std::int32_t listed = bars->empty() ? 0 : bars->front().date;
@@ -498,7 +498,7 @@ SampleLevel2Lists::StockStats SampleLevel2Lists::Stats(const SampleSecurity& sha
     for (std::size_t i = 0; i < n; ++i) stats.stockStats.push_back(StockStatDay(share, bars[bars.size() - 1 - i]));
     stats.tractorStats = TractorRuns(share, 5);
     const float price = day_->TodayBar(share).close;
-    const float tick = MarketDay::Tick(share.kind);
+    const float tick = MarketDay::Tick(share);
     for (int i = -10; i <= 10; ++i)
         stats.orderChips.push_back({price + static_cast<float>(i) * tick, std::floor(Hash01(share, 500 + static_cast<std::uint32_t>(i + 10)) * 1e4f)});
     return stats;

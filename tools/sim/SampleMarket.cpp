@@ -361,7 +361,8 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
                     s.name = two + "B股";
                     s.pinyin = twoInitials + "BG";
                     s.industry = t.industry;
-                    s.prevClose = random.Price(0.3, 3, 3);
+                    // On the market's price step: Shenzhen's B shares trade on whole cents.
+                    s.prevClose = random.Price(0.3, 3, group.market == kMarketShenzhen ? 2 : 3);
                     break;
                 case Naming::Fund:
                     s.name = two + "基金";
