@@ -4895,6 +4895,132 @@ TEST_F(SampleFigures, TheCapitalHistoryTheDividendDaysAndTheEarningsAgree) {
     ExpectAgreements(rows);
 }
 
+// The capital history starts at the first issue and grows by the schemes the dividend page shows:
+// its first float what the issue sold, a new listing's capital its founders' shares and the A
+// shares it listed, a rights issue every class's ratio; a bond's issuer has its own capital pages.
+TEST_F(SampleFigures, TheCapitalHistoryStartsAtTheFirstIssueAndGrowsByTheSchemes) {
+    const auto roles = Roles();
+    std::vector<std::string> codes = {"600000"}, newListings, issuers;
+    for (const sim::SampleSecurity& s : Market().Securities())
+        if (s.kind == common::kKindAShare && s.totalShares > 0 && s.prevClose > 0 &&
+            sim::SampleFirstIssueOf(Market(), s).listingDate > Market().TradeDate() - 10000)
+            codes.push_back(s.code), newListings.push_back(s.code);
+    ASSERT_GE(newListings.size(), 2u);
+    for (const sim::SampleSecurity* bond : roles.convertibleBonds) {
+        const sim::SampleSecurity* issuer = Market().Find(bond->underlyingCode, bond->underlyingMarket);
+        ASSERT_NE(issuer, nullptr) << bond->code;
+        codes.push_back(bond->code), issuers.push_back(issuer->code);
+    }
+    TestFolder normalFolder, wideFolder;
+    sim::WriteSampleF10Files(Market(), normalFolder.Path(), codes);
+    sim::WriteSampleF10Files(Market(), wideFolder.Path(), codes, sim::SampleFigures::MarketWide);
+    std::vector<Agreement> rows;
+    std::deque<std::string> whats;
+    for (const auto& tree : {std::pair{std::string("normal"), normalFolder.Path()}, std::pair{std::string("market-wide"), wideFolder.Path()}}) {
+        const std::string kind = tree.first;
+        const auto file = [root = tree.second](const char* folder, const std::string& code, const std::string& name) {
+            return root / folder / code / (code + name);
+        };
+        const auto history = [&, file](const std::string& code) {
+            TStockGBJGHistory h;
+            TStockGBJGFile::LoadHistory(Content(file("Stock/GBJG", code, "_ChangeHistory.F10")), h);
+            return h.Rows;  // newest first
+        };
+        rows.push_back({whats.emplace_back(kind + " 概况 新股发行信息, 股本变动: the history's first row the first issue's, its float the shares "
+                                                  "the issue sold, its total the capital after it").c_str(),
+                        [&, file, history](Faults& f) {
+                            for (const std::string& code : codes) {
+                                if (!std::filesystem::exists(file("Stock/GSGK", code, "_General.F10"))) continue;
+                                TStockGSGKData profile;
+                                LoadStockGSGK(Content(file("Stock/GSGK", code, "_General.F10")), profile);
+                                const auto h = history(code);
+                                if (h.empty()) {
+                                    f.push_back(code + " no capital history");
+                                    continue;
+                                }
+                                if (Utf8(h.back().Reason.Text()) != "首次公开发行上市") f.push_back(code + " first row " + Utf8(h.back().Reason.Text()));
+                                Near(f, code + " 发行数量 against the first 流通A股", profile.FirstIssue.Shares, h.back().TradableA, 0.005);
+                                Near(f, code + " 发行后总股本 against the first 总股本", profile.FirstIssue.SharesAfter, h.back().Total, 0.005);
+                            }
+                        }});
+        rows.push_back({whats.emplace_back(kind + " 股本结构 of a new listing at its listing: its founders' shares and the A shares it listed, "
+                                                  "no B, H, other tradable shares or transferred allotments").c_str(),
+                        [&, file, history](Faults& f) {
+                            for (const std::string& code : newListings) {
+                                TStockGSGKData profile;
+                                LoadStockGSGK(Content(file("Stock/GSGK", code, "_General.F10")), profile);
+                                const auto dates = Dates(file("Stock/GBJG", code, "_ReportDates.F10"));
+                                if (dates.empty() || static_cast<std::int32_t>(dates.back()) != profile.FirstIssue.ListingDate) {
+                                    f.push_back(code + " no structure at its listing");
+                                    continue;
+                                }
+                                TStockGBJGData structure;
+                                TStockGBJGFile::LoadStructure(Content(file("Stock/GBJG", code, "_" + std::to_string(dates.back()) + ".F10")), structure);
+                                const auto& a = structure.Amounts;
+                                for (const auto& [name, at] : {std::pair{"流通B股", 3}, {"流通H股", 4}, {"其他流通股", 5}, {"转配股", 16}})
+                                    Near(f, code + " " + name, a[at], 0, 0);
+                                Near(f, code + " 流通A股", a[2], profile.FirstIssue.Shares, 0.005);
+                                Near(f, code + " 未流通股份", a[6], profile.FirstIssue.SharesAfter - profile.FirstIssue.Shares, 0.005);
+                                Near(f, code + " 发起人股份", a[7] + a[13], a[6], 0.005);
+                                const auto h = history(code);
+                                for (const auto& row : h)
+                                    if (row.TradableB != 0 || row.TradableH != 0 || row.TradableOther != 0)
+                                        f.push_back(code + " " + std::to_string(row.Date) + " B/H/other in the history");
+                            }
+                        }});
+        rows.push_back({whats.emplace_back(kind + " 分红送配 配股, 股本变动: a rights issue grows every class by its ratio").c_str(),
+                        [&, file, history](Faults& f) {
+                            std::size_t withB = 0;
+                            for (const std::string& code : codes) {
+                                if (!std::filesystem::exists(file("Stock/FHSP", code, "_Bonus.F10"))) continue;
+                                TStockFHSPData dividends;
+                                LoadStockFHSP(Content(file("Stock/FHSP", code, "_Bonus.F10")), dividends);
+                                const auto h = history(code);
+                                for (const auto& r : dividends.Rights) {
+                                    std::size_t i = 0;
+                                    while (i + 1 < h.size() && static_cast<std::int32_t>(h[i].Date) != r.ListingDate) ++i;
+                                    if (i + 1 >= h.size()) {
+                                        f.push_back(code + " rights listed on " + std::to_string(r.ListingDate) + " not in the capital history");
+                                        continue;
+                                    }
+                                    const auto& after = h[i];
+                                    const auto& before = h[i + 1];
+                                    const std::string at = code + " " + std::to_string(r.ListingDate) + " ";
+                                    for (const auto& [name, column] : {std::pair{"总股本", &TStockGBJGChange::Total}, {"流通A股", &TStockGBJGChange::TradableA},
+                                                                       {"流通B股", &TStockGBJGChange::TradableB}, {"流通H股", &TStockGBJGChange::TradableH},
+                                                                       {"其他流通股", &TStockGBJGChange::TradableOther}})
+                                        Near(f, at + name, after.*column - before.*column, before.*column * r.Ratio / 10, 0.0002);
+                                    if (before.TradableB > 0) ++withB;
+                                }
+                            }
+                            if (withB == 0) f.push_back(kind + ": no rights issue of a share with B shares");
+                        }});
+        rows.push_back({whats.emplace_back(kind + " 股本结构 of a convertible bond's issuer: its own capital pages, the model's capital history").c_str(),
+                        [&, file, history](Faults& f) {
+                            for (const std::string& code : issuers) {
+                                // The demo's whole tree has them too.
+                                if (!std::filesystem::exists(Root() / "Stock/GBJG" / code / (code + "_ChangeHistory.F10")))
+                                    f.push_back(code + " no 股本结构 in the demo's tree");
+                                const sim::SampleSecurity* issuer = Market().Find(code, common::kMarketShanghai);
+                                if (!issuer) issuer = Market().Find(code, common::kMarketShenzhen);
+                                if (!std::filesystem::exists(file("Stock/GBJG", code, "_ChangeHistory.F10")) ||
+                                    Dates(file("Stock/GBJG", code, "_ReportDates.F10")).empty()) {
+                                    f.push_back(code + " no 股本结构");
+                                    continue;
+                                }
+                                const auto model = sim::SampleCapitalChanges(Market(), *issuer, issuer == roles.financial);
+                                const auto h = history(code);
+                                if (h.size() != model.size()) f.push_back(code + " " + std::to_string(h.size()) + " changes against " + std::to_string(model.size()));
+                                for (std::size_t i = 0; i < h.size() && i < model.size(); ++i) {
+                                    Near(f, code + " " + std::to_string(h[i].Date) + " 总股本", h[i].Total, model[i].total, 0.005);
+                                    Near(f, code + " " + std::to_string(h[i].Date) + " 流通A股", h[i].TradableA, model[i].tradable, 0.005);
+                                }
+                            }
+                        }});
+    }
+    ExpectAgreements(rows);
+}
+
 
 // The weekend's review is dated on the Sunday before the trading day, on any weekday.
 TEST_F(SampleFigures, TheWeekendReviewIsDatedOnTheWeekend) {

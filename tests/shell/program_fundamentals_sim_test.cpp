@@ -1127,6 +1127,28 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnTheNewestListingShowsItsHoldersAnd
     EXPECT_TRUE(Cell(*stock, "TLHistory", 1, 1).isEmpty());
 }
 
+// A convertible bond's issuer, no sample share of its own: its F9 股本结构 shows the capital its
+// bond's pages show, the model's history.
+TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondsIssuerShowsItsStructure) {
+    const sim::SampleSecurity* bond = sample_.Find("110002", common::kMarketShanghai);
+    ASSERT_NE(bond, nullptr);
+    const sim::SampleSecurity* issuer = sample_.Find(bond->underlyingCode, bond->underlyingMarket);
+    ASSERT_NE(issuer, nullptr);
+    sim::WriteSampleF10Files(sample_, root_ / "web", {bond->code});
+    StartAndLogIn();
+    QWidget* stock = OpenForm(*issuer, "TStockFrm", "btnSDGD");
+    ASSERT_NE(stock, nullptr);
+
+    ClickTree(*stock, "股本结构");
+    const auto changes = sim::SampleCapitalChanges(sample_, *issuer, false);
+    ASSERT_FALSE(changes.empty());
+    const QString total = QLocale(QLocale::English).toString(changes.front().total, 'f', 2);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLChange", 0, 1) == total; }, 30000));
+    const int last = static_cast<int>(changes.size()) - 1;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*stock, "TLHistory", last, 1).isEmpty(); }, 30000));
+    EXPECT_EQ(Cell(*stock, "TLHistory", 0, 1).trimmed(), QStringLiteral("首次公开发行上市"));
+}
+
 TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPageAndByModuleNumber) {
     StartAndLogIn();
     const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();

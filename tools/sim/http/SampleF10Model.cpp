@@ -359,11 +359,17 @@ std::array<double, 24> SampleShareStructureAt(const SampleSecurity& share, const
     amounts[5] = then.other;
     amounts[1] = round(amounts[2] + amounts[3] + amounts[4] + amounts[5]);
     // The non-tradable shares split as today's; without any today, the restricted ones are "other".
+    // A new listing's are all its founders' (state and legal persons): no rights were transferred yet.
     const double fixed = round(then.total - amounts[1]);
-    const double part = today[6] > 0 ? fixed / today[6] : 0;
+    const double founders = today[8] + today[9] + today[11] + today[13];
+    const bool foundersOnly = then.foundersOnly && founders > 0;
+    const double part = foundersOnly ? fixed / founders : today[6] > 0 ? fixed / today[6] : 0;
     for (std::size_t i : {8u, 9u, 11u, 13u}) amounts[i] = round(today[i] * part);
     amounts[7] = round(amounts[8] + amounts[9] + amounts[11]);
-    amounts[today[6] > 0 ? 16 : 17] = round(fixed - amounts[7] - amounts[13]);
+    if (foundersOnly)
+        amounts[13] = round(fixed - amounts[7]);
+    else
+        amounts[today[6] > 0 ? 16 : 17] = round(fixed - amounts[7] - amounts[13]);
     amounts[6] = round(amounts[7] + amounts[13] + amounts[16] + amounts[17]);
     amounts[0] = round(amounts[1] + amounts[6]);
     return amounts;
@@ -805,10 +811,10 @@ SampleFirstIssue SampleFirstIssueOf(const SampleMarket& market, const SampleSecu
     // A newest listing's price counts back from today's: its listing day opens about there, so
     // that the few days since move within the daily limit.
     issue.price = Round(listing.newest ? price / kSampleListingMove : price * (0.3 + static_cast<double>(seed % 20) / 100.0), 0.01);
-    // Days after its listing a company's float is what its first issue listed.
-    issue.shares = Round(share.circulatingShares * (listing.newest ? 1 : 0.25), 0.01);
-    // The capital the history starts from: today's less what the changes since have added.
+    // The capital and the float the history starts from (today's less what the changes since have
+    // added): its float then is what the first issue listed.
     const auto changes = SampleCapitalChanges(market, share, false);
+    issue.shares = changes.empty() ? Round(share.circulatingShares, 0.01) : changes.back().tradable;
     issue.sharesAfter = changes.empty() ? Round(share.totalShares, 0.01) : changes.back().total;
     issue.raised = Round(issue.price * issue.shares, 0.01);
     issue.costs = Round(issue.raised / 40, 0.01);
@@ -1159,20 +1165,24 @@ std::vector<SampleCapitalChange> WorkCapitalChangesOut(const SampleMarket& marke
                               c.tradable = WholeShares(c.tradable - shares);
                           },
                           0, 0, a.price});
-    // The rights go to the holders of A shares, tradable or not.
+    // The rights go to every holder by the ratio, as the dividend page offers them, each class
+    // taking its own up.
     for (const SampleRightsIssue& r : SampleRightsIssuesOf(market, share))
         events.push_back({r.listing, "配股上市",
                           [factor = 1 + r.ratio / 10](SampleCapitalChange& c) {
-                              const double others = c.b + c.h + c.other;
-                              c.total = WholeShares((c.total - others) / factor + others);
-                              c.tradable = WholeShares(c.tradable / factor);
+                              for (double* v : {&c.total, &c.tradable, &c.b, &c.h, &c.other})
+                                  *v = WholeShares(*v / factor);
                           },
                           0, 0, r.price});
     std::stable_sort(events.begin(), events.end(), [](const Change& x, const Change& y) { return x.date > y.date; });
     std::vector<SampleCapitalChange> changes;
     const double total = WholeShares(share.totalShares);
     const double tradable = WholeShares(std::min(share.circulatingShares, share.totalShares));
-    SampleCapitalChange now{0, total, tradable, amounts[3], amounts[4], amounts[5], ""};
+    // A new listing (nothing has changed its capital since) has only its founders' shares and the
+    // A shares it listed: no B, H or other tradable shares.
+    const bool newListing = ListingOf(market, share).newest;
+    SampleCapitalChange now{0, total, tradable, newListing ? 0 : amounts[3], newListing ? 0 : amounts[4], newListing ? 0 : amounts[5], ""};
+    now.foundersOnly = newListing;
     for (const Change& e : events) {
         if (e.date <= listing || e.date >= today) continue;
         now.date = static_cast<std::uint32_t>(e.date);

@@ -285,9 +285,9 @@ SampleShareBoards SampleBoardsOf(const SampleSecurity& share);
 
 // A share's first public issue: the market's five newest listings (its last A shares) listed within
 // the last months, the others between 1994 and 2005, each on a day of its own; issued two weeks
-// before the listing below today's price, a quarter of today's float (a newest listing's whole
-// float: nothing else has listed since), the capital after it the
-// capital history's first (SampleCapitalChanges).
+// before the listing below today's price; the shares it sold and the capital after it the capital
+// history's first float and total (SampleCapitalChanges; a newest listing's today's: nothing has
+// changed them since).
 struct SampleFirstIssue {
     std::int32_t issueDate = 0, listingDate = 0;
     double price = 0;        // yuan
@@ -353,8 +353,8 @@ std::string SampleForecastReason(const SampleSecurity& share, SampleProfitTrend 
 std::string SampleCompanyName(const SampleSecurity& share);
 
 // A share's rights issue, as its dividend page lists it: 3 for 10 four to eight years ago on days of
-// its own, below today's price, for a share listed before it (none for one listed since). The holders of A shares take
-// it up, the tradable A shares growing by the ratio; the rights shares count from their listing.
+// its own, below today's price, for a share listed before it (none for one listed since). Every holder
+// takes it up, each class of share growing by the ratio; the rights shares count from their listing.
 struct SampleRightsIssue {
     int year = 0;
     double ratio = 0;  // shares per 10
@@ -392,7 +392,8 @@ std::vector<SampleShareReform> SampleShareReforms(const SampleMarket& market);
 // SampleShareReform), the bonus issues carried out after the first
 // listing (SampleDividendsOf) scaling every class of share, the additional issue and the rights
 // issue from their listings, and the first listing, whose capital is the profile's capital after
-// it; the first row today's capital (SampleShareStructure). The non-tradable shares are the total
+// it (a new listing's without B, H or other tradable shares); the first row today's capital
+// (SampleShareStructure). The non-tradable shares are the total
 // less the tradable ones. A bonus issue's capital before it is that after it over its factor, so
 // that the shares it added are its ratio of the capital before it, to the share.
 struct SampleCapitalChange {
@@ -404,6 +405,8 @@ struct SampleCapitalChange {
     // profit (送股), turned from the capital reserve (转增), or sold at `price` yuan (配股, 增发),
     // whose excess over the 1-yuan par goes to the capital reserve.
     double given = 0, turned = 0, sold = 0, price = 0;
+    // A new listing's capital: its founders' shares and its first issue's, nothing else issued yet.
+    bool foundersOnly = false;
 };
 std::vector<SampleCapitalChange> SampleCapitalChanges(const SampleMarket& market, const SampleSecurity& share, bool financial);
 // The structure after a change of the capital: its total and tradable shares, the non-tradable

@@ -1073,6 +1073,13 @@ const SampleSecurity* BondIssuer(const SampleMarket& market, const SampleSecurit
         }
     return shares.empty() ? nullptr : shares[static_cast<std::size_t>(std::stoll(bond.code)) % shares.size()];
 }
+// The A share whose company a bond's pages name as its issuer: a convertible bond's share, a
+// corporate bond's by its name (none for a treasury bond).
+const SampleSecurity* IssuerOf(const SampleMarket& market, const SampleSecurity& bond) {
+    if (bond.kind == common::kKindGovernmentBond) return nullptr;
+    const SampleSecurity* issuer = market.Find(bond.underlyingCode, bond.underlyingMarket);
+    return issuer && issuer->kind == common::kKindAShare ? issuer : BondIssuer(market, bond);
+}
 // A bond's underwriters: those of its issuer's first issue (`which` 0 the lead, 1 the deputy); a
 // treasury bond's the market's first two securities companies.
 std::string BondUnderwriter(const SampleMarket& market, const SampleSecurity& bond, std::size_t which) {
@@ -1574,6 +1581,15 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
     }
     const SampleSecurity* newestListing = SampleNewestListing(market);
     if (newestListing && !(onlyCodes.empty() || named(*newestListing))) newestListing = nullptr;
+    // The bonds' issuers: their pages show the issuer's capital, and the issuer's own capital pages
+    // show the same.
+    std::vector<const SampleSecurity*> issuers;
+    std::vector<const SampleSecurity*> bonds = roles.convertibleBonds;
+    if (roles.corporateBond) bonds.push_back(roles.corporateBond);
+    for (const SampleSecurity* bond : bonds)
+        if (const SampleSecurity* issuer = IssuerOf(market, *bond);
+            issuer && (onlyCodes.empty() || named(*bond) || named(*issuer)) && std::find(issuers.begin(), issuers.end(), issuer) == issuers.end())
+            issuers.push_back(issuer);
     const auto WriteModule = [&](const ModuleFile& module, const std::vector<const SampleSecurity*>& securities) {
         const bool perSecurity = module.role != F10Role::Index && !module.marketWide;
         for (const SampleSecurity* security : securities) {
@@ -1593,6 +1609,9 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
             if (newestListing && ListedPagesModule(module.folder) &&
                 std::find(securities.begin(), securities.end(), newestListing) == securities.end())
                 securities.push_back(newestListing);
+            if (module.folder == "Stock/GBJG")
+                for (const SampleSecurity* issuer : issuers)
+                    if (std::find(securities.begin(), securities.end(), issuer) == securities.end()) securities.push_back(issuer);
             // The reform pages' notices links open the listed shares' daily notices.
             if (module.folder == "Stock/RCGG" && roles.index && (onlyCodes.empty() || named(*roles.index)))
                 for (const SampleSecurity* listed : SampleReformShares(market))
