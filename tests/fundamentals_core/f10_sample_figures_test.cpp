@@ -2,6 +2,7 @@
 // wherever two files describe the same thing, and every page of the sample securities has files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <deque>
@@ -2672,6 +2673,18 @@ struct Figures {
     std::filesystem::path root;
     bool wide;
 };
+// A security's file in a written tree; a value, so that rows run after the loop over the trees
+// keep their own.
+struct FileIn {
+    std::filesystem::path root;
+    std::filesystem::path operator()(const char* folder, const std::string& code, const std::string& name) const {
+        return root / folder / code / (code + name);
+    }
+};
+// The demo's tree and the market-wide one, each with its name in the rows.
+std::array<std::pair<std::string, FileIn>, 2> BothTrees(const std::filesystem::path& normal, const std::filesystem::path& wide) {
+    return {std::pair{std::string("normal"), FileIn{normal}}, std::pair{std::string("market-wide"), FileIn{wide}}};
+}
 
 }  // namespace
 
@@ -4776,11 +4789,9 @@ TEST_F(SampleFigures, TheCapitalHistoryTheDividendDaysAndTheEarningsAgree) {
     };
     std::vector<Agreement> rows;
     std::deque<std::string> whats;
-    for (const auto& tree : {std::pair{std::string("normal"), normalFolder.Path()}, std::pair{std::string("market-wide"), wideFolder.Path()}}) {
+    for (const auto& tree : BothTrees(normalFolder.Path(), wideFolder.Path())) {
         const std::string kind = tree.first;
-        const auto file = [root = tree.second](const char* folder, const std::string& code, const std::string& name) {
-            return root / folder / code / (code + name);
-        };
+        const FileIn file = tree.second;
         rows.push_back({whats.emplace_back(kind + " 分红送配, 股本变动, 股东权益增减变动表: a bonus issue adds its ratio of the capital the day before, "
                                                   "to the share; the equity changes' 股本本期增加 the history's steps").c_str(),
                         [&, file, kind](Faults& f) {
@@ -4916,11 +4927,9 @@ TEST_F(SampleFigures, TheCapitalHistoryStartsAtTheFirstIssueAndGrowsByTheSchemes
     sim::WriteSampleF10Files(Market(), wideFolder.Path(), codes, sim::SampleFigures::MarketWide);
     std::vector<Agreement> rows;
     std::deque<std::string> whats;
-    for (const auto& tree : {std::pair{std::string("normal"), normalFolder.Path()}, std::pair{std::string("market-wide"), wideFolder.Path()}}) {
+    for (const auto& tree : BothTrees(normalFolder.Path(), wideFolder.Path())) {
         const std::string kind = tree.first;
-        const auto file = [root = tree.second](const char* folder, const std::string& code, const std::string& name) {
-            return root / folder / code / (code + name);
-        };
+        const FileIn file = tree.second;
         const auto history = [&, file](const std::string& code) {
             TStockGBJGHistory h;
             TStockGBJGFile::LoadHistory(Content(file("Stock/GBJG", code, "_ChangeHistory.F10")), h);
@@ -5103,9 +5112,10 @@ TEST_F(SampleFigures, EveryDateOnThePagesIsATradingDay) {
     };
     std::vector<Agreement> rows;
     std::deque<std::string> whats;
-    for (const auto& tree : {std::pair{std::string("normal"), Root()}, std::pair{std::string("market-wide"), wideFolder.Path()}}) {
+    for (const auto& tree : BothTrees(Root(), wideFolder.Path())) {
         const std::string kind = tree.first;
-        const std::filesystem::path root = tree.second;
+        const FileIn file = tree.second;
+        const std::filesystem::path root = file.root;
         // The securities of a kind whose pages the tree holds (the normal tree: every one).
         const auto held = [&, root](std::uint8_t securityKind, const char* folder) {
             std::vector<const sim::SampleSecurity*> found;
@@ -5113,7 +5123,6 @@ TEST_F(SampleFigures, EveryDateOnThePagesIsATradingDay) {
                 if (s.kind == securityKind && std::filesystem::exists(root / folder / s.code)) found.push_back(&s);
             return found;
         };
-        const auto file = [root](const char* folder, const std::string& code, const std::string& name) { return root / folder / code / (code + name); };
         rows.push_back({whats.emplace_back(kind + " 分红送配: the dividends', rights issues' and additional issues' days on trading days, each in "
                                                   "its order; the rights registered the trading day before they go ex").c_str(),
                         [&, held, file](Faults& f) {
