@@ -1317,11 +1317,13 @@ std::string NewsArticle(const LayoutContext& c) {
             const auto shares = OfKind(c.market, common::kKindBShare, nullptr, 1000);
             if (shares.empty()) return "B股市场今日正常交易。";
             const SampleSecurity& b = *shares[nth(shares.size())];
-            // The close of its K-line's last day before the article's, in US dollars in Shanghai, Hong Kong dollars in Shenzhen.
+            // The close of its K-line's last day before the article's: in Shanghai US dollars to the
+            // thousandth, in Shenzhen Hong Kong dollars to the cent.
             const auto bars = MarketDay(c.market).DayBars(b);
             const auto before = std::find_if(bars.rbegin(), bars.rend(), [&](const MarketDay::Bar& bar) { return bar.date < day; });
             if (before == bars.rend()) return named(b) + "暂无成交。";
-            std::snprintf(text, sizeof text, "收盘%.3f%s。", before->close, b.market == common::kMarketShanghai ? "美元" : "港元");
+            if (b.market == common::kMarketShanghai) std::snprintf(text, sizeof text, "收盘%.3f美元。", before->close);
+            else std::snprintf(text, sizeof text, "收盘%.2f港元。", before->close);
             return named(b) + date(before->date) + text;
         }
         case Told::Reform:
