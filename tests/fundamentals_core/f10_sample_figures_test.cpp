@@ -3728,6 +3728,184 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                                  }
                                  if (articles == 0) f.push_back("no allotment article");
                              }});
+        // The news channels' articles name what the pages show: the new issues' count, funds, prices
+        // and price-earnings ratios, a fund's month-end net values, the bonds' coupons, a B share's
+        // close and the reforms carried out, dated on trading days; no two articles of a channel and
+        // a day say the same.
+        if (exists(root / "Index/XGFX/IndexNewStock.F10"))
+            rules.push_back({"新闻频道: the articles' figures are the pages', each article of a day its own", [&, file, root](Faults& f) {
+                const auto articles = [&](const std::filesystem::path& folder) {
+                    std::vector<std::pair<std::string, std::string>> found;
+                    if (exists(folder))
+                        for (const auto& entry : std::filesystem::directory_iterator(folder))
+                            if (entry.path().filename().string().ends_with("_Content.F10"))
+                                found.emplace_back(folder.filename().string() + "/" + entry.path().filename().string(),
+                                                   Utf8(Load(entry.path(), TIndexNewsFile::LoadContent).Html));
+                    if (found.empty()) f.push_back(folder.string() + ": no article");
+                    return found;
+                };
+                const auto number = [](const std::smatch& m, std::size_t i) { return std::stod(m[i].str()); };
+                const auto ymd = [](const std::smatch& m, std::size_t i) { return std::stoi(m[i].str() + m[i + 1].str() + m[i + 2].str()); };
+                const auto profile = [&](const std::string& code) -> std::optional<TStockGSGKData> {
+                    if (!exists(file("Stock/GSGK", code, "_General.F10"))) return std::nullopt;
+                    TStockGSGKData p;
+                    LoadStockGSGK(Content(file("Stock/GSGK", code, "_General.F10")), p);
+                    return p;
+                };
+                std::map<std::string, TIndexNewStock> issues;
+                double raised = 0;
+                for (const auto& r : Load(root / "Index/XGFX/IndexNewStock.F10", TIndexNewStockFile::LoadFromStream).Stocks)
+                    issues[r.Code.Text()] = r, raised += std::round(r.Price * r.Shares * 100) / 100;
+                std::size_t profiles = 0;
+                const std::regex totals("近期共([0-9]+)只新股发行，合计募集资金([0-9.]+)万元；其中([0-9]{6})[^0-9]*发行([0-9.]+)万股，募集资金([0-9.]+)万元");
+                for (const auto& [name, html] : articles(root / "Index/XGTJ")) {
+                    std::smatch m;
+                    if (!std::regex_search(html, m, totals)) {
+                        f.push_back(name + " names no totals: " + html);
+                        continue;
+                    }
+                    if (std::stoul(m[1].str()) != issues.size()) f.push_back(name + " " + m[1].str() + " issues of " + std::to_string(issues.size()));
+                    Near(f, name + " 合计募集资金", number(m, 2), raised, 0.005);
+                    const auto issue = issues.find(m[3].str());
+                    if (issue == issues.end()) {
+                        f.push_back(name + " " + m[3].str() + " not on 新股发行信息");
+                        continue;
+                    }
+                    Near(f, name + " 发行量", number(m, 4), issue->second.Shares, 0.005);
+                    Near(f, name + " 募集资金", number(m, 5), issue->second.Price * issue->second.Shares, 0.006);
+                    if (const auto p = profile(issue->first)) ++profiles, Near(f, name + " 募集资金 公司概况", number(m, 5), p->FirstIssue.Raised, 0.005);
+                }
+                const std::regex priced("([0-9]{6})[^0-9]*?(?:发行价|以)([0-9.]+)元[^0-9]*市盈率([0-9.]+)倍");
+                for (const char* folder : {"Index/XGYJ", "Index/XGQZ"})
+                    for (const auto& [name, html] : articles(root / folder)) {
+                        std::smatch m;
+                        if (!std::regex_search(html, m, priced)) {
+                            f.push_back(name + " names no price: " + html);
+                            continue;
+                        }
+                        const auto issue = issues.find(m[1].str());
+                        if (issue == issues.end()) {
+                            f.push_back(name + " " + m[1].str() + " not on 新股发行信息");
+                            continue;
+                        }
+                        Near(f, name + " 发行价", number(m, 2), issue->second.Price, 0.005);
+                        if (const auto p = profile(issue->first)) {
+                            ++profiles;
+                            Near(f, name + " 发行价 公司概况", number(m, 2), p->FirstIssue.Price, 0.005);
+                            Near(f, name + " 发行市盈率 公司概况", number(m, 3), p->FirstIssue.PriceEarnings, 0.005);
+                        }
+                    }
+                if (profiles == 0 && std::string_view(tree.first) == "normal") f.push_back("no new issue's profile to compare with");
+                // A fund's month-end net values, as its net-value page of the year lists them.
+                const std::regex valued("（([0-9]{6})）([0-9]{4})-([0-9]{2})-([0-9]{2})单位净值([0-9.]+)元，累计净值([0-9.]+)元");
+                for (const std::filesystem::path& folder : {root / "Index/JJGG", root / "Index/JJDT", root / "Index/JJSJ", root / "Index/JJSB", root / "Index/JJPL",
+                                                            root / "Fund/News"})
+                    for (const auto& [name, html] : articles(folder)) {
+                        std::smatch m;
+                        if (!std::regex_search(html, m, valued)) {
+                            f.push_back(name + " names no net value: " + html);
+                            continue;
+                        }
+                        const std::string code = m[1].str();
+                        const std::int32_t date = ymd(m, 2);
+                        if (!sim::IsTradingDay(date)) f.push_back(name + " " + std::to_string(date) + " not a trading day");
+                        const auto page = file("Fund/JJJZ", code, "_" + std::to_string(date / 10000) + ".F10");
+                        if (!exists(page)) {
+                            f.push_back(name + " " + code + " without a net-value page of " + std::to_string(date / 10000));
+                            continue;
+                        }
+                        const auto values = Load(page, TFundJJJZFile::LoadList).Values;
+                        const auto row = std::find_if(values.begin(), values.end(), [&](const TFundJJJZ_List& v) { return v.Date == static_cast<std::uint32_t>(date); });
+                        if (row == values.end()) {
+                            f.push_back(name + " " + std::to_string(date) + " not on 基金净值");
+                            continue;
+                        }
+                        Near(f, name + " 单位净值", number(m, 5), row->UnitValue, 0.00006);
+                        Near(f, name + " 累计净值", number(m, 6), row->TotalValue, 0.00006);
+                    }
+                // The bonds' coupons, as their issue terms give them.
+                const std::regex coupon("（([0-9]{6})）票面利率([0-9.]+)%");
+                for (const char* folder : {"Index/ZQGG", "Index/ZQZX", "Index/ZSPL"})
+                    for (const auto& [name, html] : articles(root / folder)) {
+                        std::size_t told = 0;
+                        for (auto it = std::sregex_iterator(html.begin(), html.end(), coupon); it != std::sregex_iterator(); ++it, ++told) {
+                            const std::string code = (*it)[1].str();
+                            double shown = -1;
+                            if (code == roles.treasuryBond->code)
+                                shown = Load(file("Debt/GZ/ZQFX", code, "_Data.F10"), TDEBT_GZ_ZQFXFile::LoadFromStream).CouponRate;
+                            else if (code == roles.corporateBond->code)
+                                shown = Load(file("Debt/QZ/ZQFX", code, "_Data.F10"), TDEBT_QZ_ZQFXFile::LoadFromStream).CouponRate;
+                            else f.push_back(name + " " + code + " not a sample bond");
+                            if (shown >= 0) Near(f, name + " " + code + " 票面利率", std::stod((*it)[2].str()), shown, 0.005);
+                        }
+                        if (told == 0) f.push_back(name + " names no coupon: " + html);
+                    }
+                // A B share's close of a day, as its K-line gives it.
+                {
+                    MarketAnswers market(Market(), false, std::string_view(tree.first) == "market-wide");
+                    const std::regex closed("（([0-9]{6})）([0-9]{4})-([0-9]{2})-([0-9]{2})收盘([0-9.]+)(美元|港元)");
+                    for (const auto& [name, html] : articles(root / "Index/BGZL")) {
+                        std::smatch m;
+                        if (!std::regex_search(html, m, closed)) {
+                            f.push_back(name + " names no close: " + html);
+                            continue;
+                        }
+                        const auto b = std::find_if(Market().Securities().begin(), Market().Securities().end(), [&](const sim::SampleSecurity& s) {
+                            return s.kind == common::kKindBShare && s.code == m[1].str();
+                        });
+                        if (b == Market().Securities().end()) {
+                            f.push_back(name + " " + m[1].str() + " not a B share");
+                            continue;
+                        }
+                        if ((m[6].str() == "美元") != (b->market == common::kMarketShanghai)) f.push_back(name + " " + b->code + " in " + m[6].str());
+                        const std::int32_t date = ymd(m, 2);
+                        const auto bars = market.DayBars(*b, date, date);
+                        if (bars.size() != 1) f.push_back(name + " " + b->code + " without a day bar on " + std::to_string(date));
+                        else Near(f, name + " " + b->code + " 收盘", number(m, 5), bars.front().close, 0.0006);
+                    }
+                }
+                // The reforms carried out with their consideration and day; those ahead not yet carried out.
+                const auto carried = Load(root / "Index/YJSS/YJSS.F10", LoadYJSS).Rows;
+                const std::regex reformed("（([0-9]{6})）股权分置改革方案实施：流通股股东每10股获送([0-9.]+)股，实施日期([0-9]{4})-([0-9]{2})-([0-9]{2})");
+                for (const char* folder : {"Index/QLTGGGG", "Index/FADP"})
+                    for (const auto& [name, html] : articles(root / folder)) {
+                        std::smatch m;
+                        if (!std::regex_search(html, m, reformed)) {
+                            f.push_back(name + " names no reform: " + html);
+                            continue;
+                        }
+                        const auto row = std::find_if(carried.begin(), carried.end(), [&](const auto& r) { return r.Code.Text() == m[1].str(); });
+                        if (row == carried.end()) {
+                            f.push_back(name + " " + m[1].str() + " not on 已实施股改");
+                            continue;
+                        }
+                        Near(f, name + " 对价", number(m, 2), row->Consideration, 0.00001);
+                        if (ymd(m, 3) != row->Date) f.push_back(name + " 实施日期 " + std::to_string(ymd(m, 3)) + " against " + std::to_string(row->Date));
+                        if (!sim::IsTradingDay(ymd(m, 3))) f.push_back(name + " 实施日期 " + std::to_string(ymd(m, 3)) + " not a trading day");
+                    }
+                const auto ahead = Load(root / "Index/WSS/WSS.F10", LoadWSS).Rows;
+                const std::regex pending("（([0-9]{6})）尚未实施股权分置改革");
+                for (const auto& [name, html] : articles(root / "Index/FAYC")) {
+                    std::smatch m;
+                    if (!std::regex_search(html, m, pending)) f.push_back(name + " names no reform ahead: " + html);
+                    else if (std::none_of(ahead.begin(), ahead.end(), [&](const auto& r) { return r.Code.Text() == m[1].str(); }))
+                        f.push_back(name + " " + m[1].str() + " not on 未实施股改");
+                }
+                // The channels of the index: the articles of one day (a title page's) each their own text.
+                const std::regex issueNumber("第[0-9]+期");
+                for (const auto& channel : std::filesystem::directory_iterator(root / "Index")) {
+                    // The columns written with the modules' own layouts.
+                    if (std::set<std::string>{"JJCX", "JRTS", "HSGG"}.contains(channel.path().filename().string()) ||
+                        !exists(channel.path() / "Titles_1.F10"))
+                        continue;
+                    std::map<std::string, std::set<std::string>> days;  // by title page
+                    for (const auto& [name, html] : articles(channel.path())) {
+                        const std::string article = name.substr(name.find('/') + 1);
+                        const std::string page = article.substr(0, article.find('_') - 1);
+                        if (!days[page].insert(std::regex_replace(html, issueNumber, "")).second) f.push_back(name + " repeats an article of its day: " + html);
+                    }
+                }
+            }});
         // A fund's issue and expansions in units and yuan, its company written once.
         for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund}) {
             const std::string c = fund->code;

@@ -353,71 +353,124 @@ constexpr ModuleFile kModules[] = {
 };
 
 // The news and comment channels besides those above: each a file list, title pages and articles,
-// its titles naming the channel.
+// its titles naming the channel, its articles telling what the title says: the sample's figures
+// where the channel is of new issues, funds, bonds, B shares or reforms, else a plain text.
+enum class Told { Plain, Lotteries, IssueTotals, IssuePricing, IssueComment, FundValue, BondCoupon, BShareClose, Reform, ReformAhead };
 struct NewsChannel {
     F10Role role;  // Share: a folder per share; otherwise one folder
     std::string_view folder;
     std::string_view caption;
+    Told told = Told::Plain;
+    // A plain channel's texts, one per article of a day ('|' between them): "{SHARE}" the article's
+    // A share, "{SMALL}" its share of the small and medium enterprise board, "$n" the folder's security.
+    std::string_view plain = {};
 };
 constexpr NewsChannel kNewsChannels[] = {
-    {F10Role::Index, "Index/SSGG", "深市公告摘要"},
-    {F10Role::Index, "Index/YZBW", "一周备忘"},
-    {F10Role::Index, "Index/GSLH", "异常交易信息"},
-    {F10Role::Index, "Index/ZXLH", "中小板异常交易信息"},
-    {F10Role::Index, "Index/GGGG", "个股公告"},
-    {F10Role::Index, "Index/JJGG", "基金公告"},
-    {F10Role::Index, "Index/ZQGG", "债券公告"},
-    {F10Role::Index, "Index/CJTT", "每日财经要闻"},
-    {F10Role::Index, "Index/GNCJ", "国内财讯"},
-    {F10Role::Index, "Index/GSZX", "股市快讯"},
-    {F10Role::Index, "Index/JRDD", "时政要闻"},
-    {F10Role::Index, "Index/GJCJ", "国际财讯"},
-    {F10Role::Index, "Index/JJDT", "基金快讯"},
-    {F10Role::Index, "Index/HYDT", "行业新闻"},
-    {F10Role::Index, "Index/ZBSC", "综合财经消息"},
-    {F10Role::Index, "Index/LZFT", "CEO专访"},
-    {F10Role::Index, "Index/GSZB", "实时股评"},
-    {F10Role::Index, "Index/DPZS", "股市分析"},
-    {F10Role::Index, "Index/HMTJ", "个股评述"},
-    {F10Role::Index, "Index/YDGG", "交易异动股点评"},
-    {F10Role::Index, "Index/BKJJ", "股市板块分析"},
-    {F10Role::Index, "Index/GGDP", "个股评论"},
-    {F10Role::Index, "Index/YJBG", "研究报告"},
-    {F10Role::Index, "Index/BJZM", "投资技巧"},
-    {F10Role::Index, "Index/GSSZ", "股市实战"},
-    {F10Role::Index, "Index/HGSJ", "宏观数据"},
-    {F10Role::Index, "Index/HYSJ", "行业数据"},
-    {F10Role::Index, "Index/RDGN", "热点概念股"},
-    {F10Role::Index, "Index/JJSJ", "基金数据"},
-    {F10Role::Index, "Index/JJSB", "基金新闻"},
-    {F10Role::Index, "Index/JJPL", "基金评论"},
-    {F10Role::Index, "Index/ZCDP", "基金所持股票点评"},
-    {F10Role::Index, "Index/JJZS", "基金知识"},
-    {F10Role::Index, "Index/SGZQ", "新股申购中签"},
-    {F10Role::Index, "Index/XGQZ", "新股评论"},
-    {F10Role::Index, "Index/XGYJ", "定价分析"},
-    {F10Role::Index, "Index/XGTJ", "新股统计"},
-    {F10Role::Index, "Index/ZXKX", "中小板动态"},
-    {F10Role::Index, "Index/GGZX", "个股快讯"},
-    {F10Role::Index, "Index/ZXPL", "中小板评论"},
-    {F10Role::Index, "Index/GGPL", "公告点评"},
-    {F10Role::Index, "Index/ZQZX", "债券新闻"},
-    {F10Role::Index, "Index/ZSPL", "债市评论"},
-    {F10Role::Index, "Index/GGQJ", "个股新闻"},
-    {F10Role::Index, "Index/MJZL", "名人名家"},
-    {F10Role::Index, "Index/JGGD", "机构看盘"},
-    {F10Role::Index, "Index/BGZL", "B股资讯"},
-    {F10Role::Share, "Stock/Comment", "公司评论"},
-    {F10Role::Fund, "Fund/News", "资讯与评论"},
-    {F10Role::Index, "Index/QLTGGGG", "股改公告"},
-    {F10Role::Index, "Index/FADP", "方案点评"},
-    {F10Role::Index, "Index/FAYC", "方案预测"},
-    {F10Role::Index, "Index/XSZN", "新手指南"},
-    {F10Role::Index, "Index/ZCDT", "政策动态"},
-    {F10Role::Index, "Index/QZZX", "权证资讯"},
-    {F10Role::Index, "Index/SCFX", "市场分析"},
-    {F10Role::Index, "Index/CSDT", "创设动态"},
-    {F10Role::Index, "Index/QZXT", "权证学堂"},
+    {F10Role::Index, "Index/SSGG", "深市公告摘要", Told::Plain,
+     "深市上市公司今日披露董事会决议与股东大会通知，详见各公司公告全文。|深市多家公司今日发布业绩预告，投资者可查阅公告原文。|"
+     "深市公司今日公告以日常经营事项为主，未见重大资产重组事项。"},
+    {F10Role::Index, "Index/YZBW", "一周备忘", Told::Plain,
+     "本周{SHARE}等公司召开股东大会，请关注会议决议公告。|本周{SHARE}等公司进行股权登记，请留意除权除息安排。|"
+     "本周{SHARE}等公司有限售股份上市流通，请关注相关公告。"},
+    {F10Role::Index, "Index/GSLH", "异常交易信息", Told::Plain,
+     "{SHARE}连续三个交易日收盘价格涨跌幅偏离值累计达到规定标准，交易所公布其成交金额最大的营业部。|"
+     "{SHARE}日换手率达到规定标准，交易所公布买卖金额最大的五家营业部。|{SHARE}日价格振幅达到规定标准，交易所公布其成交营业部信息。"},
+    {F10Role::Index, "Index/ZXLH", "中小板异常交易信息", Told::Plain,
+     "中小板{SMALL}连续三个交易日收盘价格涨跌幅偏离值累计达到规定标准，交易所公布其成交营业部信息。|"
+     "中小板{SMALL}日换手率达到规定标准，交易所公布买卖金额最大的五家营业部。|中小板{SMALL}日价格振幅达到规定标准，交易所公布其成交营业部信息。"},
+    {F10Role::Index, "Index/GGGG", "个股公告", Told::Plain, "{SHARE}发布董事会决议公告。|{SHARE}发布股东大会决议公告。|{SHARE}发布日常关联交易公告。"},
+    {F10Role::Index, "Index/JJGG", "基金公告", Told::FundValue},
+    {F10Role::Index, "Index/ZQGG", "债券公告", Told::BondCoupon},
+    {F10Role::Index, "Index/CJTT", "每日财经要闻", Told::Plain,
+     "央行开展公开市场操作，银行体系流动性保持合理充裕。|多部门部署稳增长措施，资本市场改革稳步推进。|统计部门将发布月度经济数据，市场关注物价走势。"},
+    {F10Role::Index, "Index/GNCJ", "国内财讯", Told::Plain,
+     "多地出台措施扶持中小企业融资。|有关部门推进资本市场基础制度建设。|基础设施投资项目审批进度加快。"},
+    {F10Role::Index, "Index/GSZX", "股市快讯", Told::Plain,
+     "沪深两市早盘小幅震荡，{SHARE}成交较为活跃。|午后两市窄幅整理，{SHARE}走势平稳。|尾盘两市表现平稳，{SHARE}收盘前成交放大。"},
+    {F10Role::Index, "Index/JRDD", "时政要闻", Told::Plain,
+     "国务院常务会议研究部署深化改革工作。|全国人大常委会审议多部法律草案。|有关部门部署岁末年初安全生产检查。"},
+    {F10Role::Index, "Index/GJCJ", "国际财讯", Told::Plain,
+     "主要经济体央行维持基准利率不变。|国际原油价格窄幅波动，市场关注供需变化。|欧美股市涨跌互现，投资者等待经济数据公布。"},
+    {F10Role::Index, "Index/JJDT", "基金快讯", Told::FundValue},
+    {F10Role::Index, "Index/HYDT", "行业新闻", Told::Plain,
+     "制造业主管部门发布行业发展指导意见。|房地产业调控政策保持稳定。|信息技术业加快新型基础设施建设。"},
+    {F10Role::Index, "Index/ZBSC", "综合财经消息", Told::Plain,
+     "银行间市场资金利率保持平稳。|人民币汇率双向波动，弹性增强。|大宗商品价格涨跌互现。"},
+    {F10Role::Index, "Index/LZFT", "CEO专访", Told::Plain,
+     "本期专访一位上市公司总经理，谈企业如何在行业调整中稳健经营。|本期专访一位基金公司负责人，谈长期投资与价值发现。|"
+     "本期专访一位证券公司研究所负责人，谈上市公司治理与信息披露。"},
+    {F10Role::Index, "Index/GSZB", "实时股评", Told::Plain,
+     "{SHARE}盘中走势稳健，短线宜观察成交量变化。|{SHARE}盘中震荡，上方压力仍需消化。|{SHARE}盘中获资金关注，可留意其能否站稳均线。"},
+    {F10Role::Index, "Index/DPZS", "股市分析", Told::Plain,
+     "大盘处于震荡整理阶段，投资者宜控制仓位，关注业绩确定的品种。|市场热点轮动较快，追涨杀跌风险较大。|中长期看，上市公司业绩仍是行情的基础。"},
+    {F10Role::Index, "Index/HMTJ", "个股评述", Told::Plain,
+     "{SHARE}主营业务稳定，可关注其后续业绩表现。|{SHARE}行业地位稳固，经营现金流较为充裕。|{SHARE}近期走势偏弱，宜待企稳后再作考虑。"},
+    {F10Role::Index, "Index/YDGG", "交易异动股点评", Told::Plain,
+     "{SHARE}股价异常波动，公司公告称不存在应披露而未披露的重大信息。|{SHARE}连续异动后，公司提示投资者注意二级市场交易风险。|"
+     "{SHARE}股价异动，经自查公司生产经营正常。"},
+    {F10Role::Index, "Index/BKJJ", "股市板块分析", Told::Plain,
+     "金融板块走势稳健，对大盘形成支撑。|制造业板块分化，龙头公司表现相对较好。|信息技术板块活跃，题材炒作需防范风险。"},
+    {F10Role::Index, "Index/GGDP", "个股评论", Told::Plain,
+     "{SHARE}经营稳健，估值处于行业中游。|{SHARE}业务结构调整仍在进行，短期业绩或有波动。|{SHARE}财务状况良好，可作中长期跟踪。"},
+    {F10Role::Index, "Index/YJBG", "研究报告", Told::Plain,
+     "研究员调研{SHARE}，认为公司主业清晰，经营稳定。|研究员点评{SHARE}定期报告，关注其成本控制。|研究员跟踪{SHARE}，关注其新项目投产进度。"},
+    {F10Role::Index, "Index/BJZM", "投资技巧", Told::Plain,
+     "买入前先看公司基本面，再看价格是否合理。|分散投资可以降低单只股票带来的风险。|设定止损位并严格执行，是控制风险的基本方法。"},
+    {F10Role::Index, "Index/GSSZ", "股市实战", Told::Plain,
+     "震荡市中宜轻仓操作，避免频繁交易。|放量突破需结合基本面判断，谨防假突破。|回调缩量时可关注支撑位附近的机会。"},
+    {F10Role::Index, "Index/HGSJ", "宏观数据", Told::Plain,
+     "统计部门发布月度工业生产与消费数据，详见统计公报。|海关发布月度进出口数据，详见海关统计。|统计部门发布月度居民消费价格数据，详见统计公报。"},
+    {F10Role::Index, "Index/HYSJ", "行业数据", Told::Plain,
+     "行业协会发布月度产销数据，详见协会公告。|主管部门发布行业运行情况，详见部门公告。|行业协会发布季度景气指数，详见协会公告。"},
+    {F10Role::Index, "Index/RDGN", "热点概念股", Told::Plain,
+     "{SHARE}所属概念近期受市场关注。|{SHARE}题材获资金追捧，需警惕炒作风险。|{SHARE}概念热度回落，走势趋于平稳。"},
+    {F10Role::Index, "Index/JJSJ", "基金数据", Told::FundValue},
+    {F10Role::Index, "Index/JJSB", "基金新闻", Told::FundValue},
+    {F10Role::Index, "Index/JJPL", "基金评论", Told::FundValue},
+    {F10Role::Index, "Index/ZCDP", "基金所持股票点评", Told::Plain,
+     "基金持仓以业绩稳定的公司为主，调仓方向偏向消费与金融。|基金对周期类股票的配置有所减少。|基金重仓股整体表现稳健，波动小于大盘。"},
+    {F10Role::Index, "Index/JJZS", "基金知识", Told::Plain,
+     "开放式基金按交易日的单位净值申购赎回。|封闭式基金在交易所上市交易，价格可能偏离净值。|基金分红后单位净值相应下降，累计净值不变。"},
+    {F10Role::Index, "Index/SGZQ", "新股申购中签", Told::Lotteries},
+    {F10Role::Index, "Index/XGQZ", "新股评论", Told::IssueComment},
+    {F10Role::Index, "Index/XGYJ", "定价分析", Told::IssuePricing},
+    {F10Role::Index, "Index/XGTJ", "新股统计", Told::IssueTotals},
+    {F10Role::Index, "Index/ZXKX", "中小板动态", Told::Plain,
+     "中小板{SMALL}发布董事会决议公告。|中小板{SMALL}召开股东大会审议年度议案。|中小板{SMALL}披露募集资金使用情况。"},
+    {F10Role::Index, "Index/GGZX", "个股快讯", Told::Plain,
+     "{SHARE}发布经营情况公告。|{SHARE}董事会审议通过对外投资议案。|{SHARE}披露股东减持计划实施进展。"},
+    {F10Role::Index, "Index/ZXPL", "中小板评论", Told::Plain,
+     "中小板{SMALL}成长性较好，但估值已不低。|中小板{SMALL}主业集中，需关注行业竞争。|中小板{SMALL}募投项目陆续投产，可跟踪其进度。"},
+    {F10Role::Index, "Index/GGPL", "公告点评", Told::Plain,
+     "{SHARE}公告对外投资，有利于延伸产业链。|{SHARE}公告关联交易，定价公允，影响有限。|{SHARE}公告股东大会决议，议案均获通过。"},
+    {F10Role::Index, "Index/ZQZX", "债券新闻", Told::BondCoupon},
+    {F10Role::Index, "Index/ZSPL", "债市评论", Told::BondCoupon},
+    {F10Role::Index, "Index/GGQJ", "个股新闻", Told::Plain,
+     "{SHARE}召开业绩说明会，介绍公司经营情况。|{SHARE}与合作方签署战略合作协议。|{SHARE}新生产线通过验收。"},
+    {F10Role::Index, "Index/MJZL", "名人名家", Told::Plain,
+     "名家观点：投资的关键是以合理价格买入好公司。|名家观点：市场短期是投票机，长期是称重机。|名家观点：控制回撤比追求收益更重要。"},
+    {F10Role::Index, "Index/JGGD", "机构看盘", Told::Plain,
+     "机构认为大盘短期以震荡为主，结构性机会仍存。|机构建议关注业绩增长确定的行业龙头。|机构提示关注政策动向对市场情绪的影响。"},
+    {F10Role::Index, "Index/BGZL", "B股资讯", Told::BShareClose},
+    {F10Role::Share, "Stock/Comment", "公司评论", Told::Plain,
+     "$n主营业务稳定，经营现金流良好。|$n行业竞争加剧，需关注毛利率变化。|$n治理结构规范，信息披露及时。"},
+    {F10Role::Fund, "Fund/News", "资讯与评论", Told::FundValue},
+    {F10Role::Index, "Index/QLTGGGG", "股改公告", Told::Reform},
+    {F10Role::Index, "Index/FADP", "方案点评", Told::Reform},
+    {F10Role::Index, "Index/FAYC", "方案预测", Told::ReformAhead},
+    {F10Role::Index, "Index/XSZN", "新手指南", Told::Plain,
+     "开户后需办理证券账户与资金账户的第三方存管。|A股实行T+1交易，当日买入的股票次日方可卖出。|买入股票以一百股为一手，委托数量须为一手的整数倍。"},
+    {F10Role::Index, "Index/ZCDT", "政策动态", Told::Plain,
+     "监管部门就完善上市公司信息披露规则征求意见。|有关部门发布进一步规范证券公司业务的通知。|监管部门强调加强对内幕交易的查处。"},
+    {F10Role::Index, "Index/QZZX", "权证资讯", Told::Plain,
+     "权证实行T+0交易，投资者需注意其价格波动风险。|权证临近最后交易日，请持有人关注行权安排。|权证价格大幅偏离内在价值时，请谨慎参与。"},
+    {F10Role::Index, "Index/SCFX", "市场分析", Told::Plain,
+     "市场成交趋于清淡，观望情绪较浓。|权重股企稳，市场信心有所恢复。|题材股分化明显，资金偏好业绩确定的品种。"},
+    {F10Role::Index, "Index/CSDT", "创设动态", Told::Plain,
+     "证券公司按规定创设权证，创设与注销情况以交易所公告为准。|创设权证上市后与原权证合并交易。|创设人注销权证需经交易所确认。"},
+    {F10Role::Index, "Index/QZXT", "权证学堂", Told::Plain,
+     "认购权证赋予持有人在约定期间以行权价买入标的股票的权利。|认沽权证赋予持有人以行权价卖出标的股票的权利。|"
+     "权证到期未行权即失去价值。"},
 };
 
 // The ranking, board and new-issue columns that share a layout with a column above: the same
@@ -1192,6 +1245,102 @@ std::string Issuer(const LayoutContext& c, std::string (*write)(const SampleMark
     return write(c.market, *company, static_cast<std::uint32_t>(c.number), company == c.roles.financial);
 }
 
+// A news channel's article (kNewsChannels) of the file's number: a day's page times 10 plus the
+// article, each article of a day telling of another issue, fund row, bond, share or reform.
+std::string NewsArticle(const LayoutContext& c) {
+    const auto channel = std::find_if(std::begin(kNewsChannels), std::end(kNewsChannels),
+                                      [&](const NewsChannel& n) { return n.folder == c.module.folder; });
+    if (channel == std::end(kNewsChannels)) return {};
+    const int article = static_cast<int>(c.number % 10);
+    const auto nth = [&](std::size_t count) { return static_cast<std::size_t>(std::max(article - 1, 0)) % count; };
+    const std::int32_t tradeDate = c.market.TradeDate();
+    // The article's day as its title page dates it: a past year's page the days before 28 December.
+    const std::int64_t page = c.number / 10;
+    const std::int32_t day = page >= 1990 && page < tradeDate / 10000 ? static_cast<std::int32_t>(page * 10000 + 1228 - std::max(article - 1, 0)) : tradeDate;
+    const auto date = [](std::int64_t ymd) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(ymd / 10000), static_cast<int>(ymd / 100 % 100), static_cast<int>(ymd % 100));
+        return std::string(text);
+    };
+    const auto named = [](const SampleSecurity& s) { return NoBlanks(s.name) + "（" + s.code + "）"; };
+    char text[160];
+    switch (channel->told) {
+        case Told::Plain: {
+            std::vector<std::string_view> texts;
+            for (std::string_view rest = channel->plain;;) {
+                const auto bar = rest.find('|');
+                texts.push_back(rest.substr(0, bar));
+                if (bar == std::string_view::npos) break;
+                rest.remove_prefix(bar + 1);
+            }
+            std::string out(texts[nth(texts.size())]);
+            const auto shares = OfKind(c.market, common::kKindAShare, nullptr, 10);
+            if (!shares.empty()) Replace(out, "{SHARE}", NoBlanks(shares[nth(shares.size())]->name));
+            std::vector<const SampleSecurity*> small;
+            for (const SampleSecurity& s : c.market.Securities())
+                if (s.kind == common::kKindAShare && s.market == common::kMarketShenzhen && s.code.starts_with("002")) small.push_back(&s);
+            if (!small.empty()) Replace(out, "{SMALL}", NoBlanks(small[nth(small.size())]->name));
+            return out;
+        }
+        case Told::Lotteries: return SampleNewIssueArticleText(c.market, NewIssueArticle::Lotteries, article, c.roles.financial);
+        case Told::IssueTotals: return SampleNewIssueArticleText(c.market, NewIssueArticle::Totals, article, c.roles.financial);
+        case Told::IssuePricing: return SampleNewIssueArticleText(c.market, NewIssueArticle::Pricing, article, c.roles.financial);
+        case Told::IssueComment: return SampleNewIssueArticleText(c.market, NewIssueArticle::Comment, article, c.roles.financial);
+        case Told::FundValue: {
+            // The fund of the folder, else the sample fund: a month-end net value its net-value page lists.
+            const SampleSecurity* fund = c.security.kind == common::kKindFund ? &c.security : c.roles.fund;
+            if (!fund) return "基金市场运行平稳。";
+            // The newest month ends before the article's day, as that year's net-value page lists them.
+            std::vector<SampleNetValue> values;
+            for (const int year : {day / 10000, day / 10000 - 1})
+                for (const SampleNetValue& v : SampleNetValues(*fund, year, tradeDate))
+                    if (static_cast<std::int32_t>(v.date) < day && values.size() < 3) values.push_back(v);
+            if (values.empty()) return named(*fund) + "暂无净值公告。";
+            const SampleNetValue& v = values[nth(values.size())];
+            std::snprintf(text, sizeof text, "单位净值%.4f元，累计净值%.4f元。", v.unit, v.cumulative);
+            return named(*fund) + date(v.date) + text;
+        }
+        case Told::BondCoupon: {
+            std::vector<const SampleSecurity*> bonds;
+            for (const SampleSecurity* bond : {c.roles.treasuryBond, c.roles.corporateBond})
+                if (bond) bonds.push_back(bond);
+            if (bonds.empty()) return "债券市场运行平稳。";
+            const auto coupon = [&](const SampleSecurity* bond) {
+                std::snprintf(text, sizeof text, "票面利率%.2f%%", SampleBondTermsOf(*bond, tradeDate).coupon);
+                return named(*bond) + text;
+            };
+            // The third article of a day sets the two side by side.
+            if (article == 3 && bonds.size() == 2) return coupon(bonds[0]) + "，" + coupon(bonds[1]) + "，均按年付息。";
+            return coupon(bonds[nth(bonds.size())]) + "，按年付息，交易所挂牌交易。";
+        }
+        case Told::BShareClose: {
+            const auto shares = OfKind(c.market, common::kKindBShare, nullptr, 1000);
+            if (shares.empty()) return "B股市场今日正常交易。";
+            const SampleSecurity& b = *shares[nth(shares.size())];
+            // The close of its K-line's last day before the article's: in Shanghai US dollars to the
+            // thousandth, in Shenzhen Hong Kong dollars to the cent.
+            const auto bars = MarketDay(c.market).DayBars(b);
+            const auto before = std::find_if(bars.rbegin(), bars.rend(), [&](const MarketDay::Bar& bar) { return bar.date < day; });
+            if (before == bars.rend()) return named(b) + "暂无成交。";
+            if (b.market == common::kMarketShanghai) std::snprintf(text, sizeof text, "收盘%.3f美元。", before->close);
+            else std::snprintf(text, sizeof text, "收盘%.2f港元。", before->close);
+            return named(b) + date(before->date) + text;
+        }
+        case Told::Reform:
+        case Told::ReformAhead: {
+            std::vector<SampleShareReform> reforms;
+            for (const SampleShareReform& r : SampleShareReforms(c.market))
+                if (r.carriedOut == (channel->told == Told::Reform)) reforms.push_back(r);
+            if (reforms.empty()) return "近期无股权分置改革方案公布。";
+            const SampleShareReform& r = reforms[nth(reforms.size())];
+            if (!r.carriedOut) return named(*r.share) + "尚未实施股权分置改革，方案尚待公布。";
+            std::snprintf(text, sizeof text, "股权分置改革方案实施：流通股股东每10股获送%g股，实施日期", r.consideration);
+            return named(*r.share) + text + date(r.date) + "。";
+        }
+    }
+    return {};
+}
+
 std::string Layout(const LayoutContext& c) {
     std::string layout(c.module.layout);
     const F10SampleRoles& roles = c.roles;
@@ -1257,7 +1406,7 @@ std::string Layout(const LayoutContext& c) {
              return SampleBoardsLayout(x.market, x.module.folder, static_cast<std::uint32_t>(x.number), x.roles.financial);
          }},
         {"{NEWISSUES}", [](const LayoutContext& x) { return SampleNewIssuesLayout(x.market); }},
-        {"{LOTTERIES}", [](const LayoutContext& x) { return SampleNewIssueLotteriesText(x.market); }},
+        {"{ARTICLE}", &NewsArticle},
         {"{NEWLISTINGS}", [](const LayoutContext& x) { return SampleNewListingsLayout(x.market); }},
         {"{REFORM}", [](const LayoutContext& x) {
              return SampleReformLayout(x.market, x.module.folder, x.number, x.reportDates.front(), x.roles.financial);
@@ -1647,9 +1796,7 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
             securities.push_back(security);
         const std::string caption(channel.caption);
         const std::string titles = "S u=0 {3 i=$d$i t256=记者$i t256=" + caption + "第$d$i期 t256= t256=备注 u=0 T}";
-        // The allotments' articles tell the newest issues' lotteries.
-        const std::string told = channel.folder == "Index/SGZQ" ? "{LOTTERIES}" : "$m等个股今日正常交易。";
-        const std::string content = "S u=0 c=<html><body><p>" + caption + "第$d期：" + told + "</p></body></html> x8";
+        const std::string content = "S u=0 c=<html><body><p>" + caption + "第$d期：{ARTICLE}</p></body></html> x8";
         const bool marketWide = channel.role != F10Role::Share;
         for (const ModuleFile& file : {ModuleFile{channel.role, 81, 96, channel.folder, "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}", marketWide},
                                        ModuleFile{channel.role, 81, 97, channel.folder, "Titles_%d.F10", Numbers::Periods, titles, marketWide},

@@ -130,6 +130,37 @@ std::string SampleNewIssueLotteriesText(const SampleMarket& market) {
     return text.empty() ? "近期无新股发行。" : text + "。";
 }
 
+std::string SampleNewIssueArticleText(const SampleMarket& market, NewIssueArticle kind, int article, const SampleSecurity* financial) {
+    const auto shares = ListedAShares(market);
+    const std::size_t count = std::min<std::size_t>(5, shares.size());
+    if (count == 0) return "近期无新股发行。";
+    // The article's issue: the newest for the first article of a day, the next newest for the next.
+    const SampleSecurity& s = *shares[shares.size() - 1 - static_cast<std::size_t>(std::max(article - 1, 0)) % count];
+    const SampleFirstIssue issue = SampleFirstIssueOf(market, s);
+    const std::string named = s.code + NameToken(s.name);
+    char text[160];
+    switch (kind) {
+        case NewIssueArticle::Lotteries: return "本期关注" + named + "。" + SampleNewIssueLotteriesText(market);
+        case NewIssueArticle::Totals: {
+            double raised = 0;
+            for (std::size_t i = 0; i < count; ++i) raised += SampleFirstIssueOf(market, *shares[shares.size() - 1 - i]).raised;
+            std::snprintf(text, sizeof text, "近期共%zu只新股发行，合计募集资金%.2f万元；其中", count, raised);
+            std::string out = text + named;
+            std::snprintf(text, sizeof text, "发行%.2f万股，募集资金%.2f万元。", issue.shares, issue.raised);
+            return out + text;
+        }
+        case NewIssueArticle::Pricing:
+            std::snprintf(text, sizeof text, "发行价%.2f元，发行市盈率%.2f倍，定价参考同行业上市公司估值水平。", issue.price,
+                          SampleIssuePriceEarnings(market, s, issue, &s == financial));
+            return named + text;
+        case NewIssueArticle::Comment:
+            std::snprintf(text, sizeof text, "以%.2f元发行，对应市盈率%.2f倍，投资者申购前宜关注公司基本面与上市后的流通压力。", issue.price,
+                          SampleIssuePriceEarnings(market, s, issue, &s == financial));
+            return named + text;
+    }
+    return {};
+}
+
 std::string SampleReformLayout(const SampleMarket& market, std::string_view folder, std::int64_t month,
                                std::uint32_t report, const SampleSecurity* financial) {
     const auto reforms = ReformsOf(market);

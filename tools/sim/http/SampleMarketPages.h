@@ -26,6 +26,13 @@ std::string SampleNewListingsLayout(const SampleMarket& market);
 // The newest issues' allotments as a news article words them (UTF-8, no blanks): each issue's
 // code, name, lottery rate and issue date, newest first, as the new-issue page lists them.
 std::string SampleNewIssueLotteriesText(const SampleMarket& market);
+// A new-issue article (UTF-8, no blanks) of the issues SampleNewIssuesLayout lists: their lotteries
+// (SampleNewIssueLotteriesText) after the one issue the article features; their count and
+// the funds they raised, with one issue's shares and funds; one issue's price and price-earnings
+// ratio as its profile gives them, priced or commented. The `article`th article of a day (from 1)
+// tells the `article`th newest issue; `financial` the company of the financial layouts.
+enum class NewIssueArticle { Lotteries, Totals, Pricing, Comment };
+std::string SampleNewIssueArticleText(const SampleMarket& market, NewIssueArticle kind, int article, const SampleSecurity* financial);
 // The shares the share-reform pages list, in their order: each row's notices link opens the share's
 // notices, so whoever writes the pages writes those notices too.
 std::vector<const SampleSecurity*> SampleReformShares(const SampleMarket& market);
