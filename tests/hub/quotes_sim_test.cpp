@@ -805,7 +805,9 @@ TEST_F(MovingQuotesAcrossTheMarket, AnIndustryListsTheSharesItsBoardCounts) {
         return ApplyLevel2ListReply(type, Ask(Bytes(body.begin(), body.end())), lists, InnerCodeOf()).changed;
     };
     const std::string boards = sim::SampleBoardsLayout(Market(), "Index/HYBK", static_cast<std::uint32_t>(Market().PrevTradeDate()), nullptr);
-    // The industry statistics (活跃行业) name the industries that have a board, and no other.
+    // The industry statistics (活跃行业) name the industries that have a board, and no other, in a
+    // whole block of 23 entries: a client that kept an earlier, longer list reads none of it.
+    lists.industryStats.fill(0x7a);
     ASSERT_TRUE(ask(kIndustryStatsRequestType, BuildIndustryStatsRequest()));
     std::set<std::string> stated, boarded;
     for (std::size_t at = 0; at + 12 <= lists.industryStats.size(); at += 12) {

@@ -758,12 +758,21 @@ void RegisterLevel2ListHandlers(MarketServer& server, std::shared_ptr<const Samp
         ByteWriter out(data);
         out.I32(0);
         const auto stats = lists->IndustryStatsNow();
+        std::size_t written = 0;
         for (std::size_t i = 0; i < stats.size(); ++i) {
             // An industry without a share has no board either: it is left out.
             if (stats[i].count == 0) continue;
             out.FixedString(kSampleIndustries[i].code, 7);
             out.F32(stats[i].first);
             out.U8(0);  // not used
+            ++written;
+        }
+        // The block keeps its 23 entries, the rest empty, so that a client overwriting its block
+        // with the reply keeps no industry of an earlier one.
+        for (; written < stats.size(); ++written) {
+            out.FixedString("", 7);
+            out.F32(0);
+            out.U8(0);
         }
         return Answer(request.Type, std::move(data));
     });
