@@ -3894,8 +3894,8 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 // The channels of the index: the articles of one day (a title page's) each their own text.
                 const std::regex issueNumber("第[0-9]+期");
                 for (const auto& channel : std::filesystem::directory_iterator(root / "Index")) {
-                    // The columns written with the modules' own layouts.
-                    if (std::set<std::string>{"JJCX", "JRTS", "HSGG"}.contains(channel.path().filename().string()) ||
+                    // The fund column written with the modules' own layouts.
+                    if (channel.path().filename() == "JJCX" ||
                         !exists(channel.path() / "Titles_1.F10"))
                         continue;
                     std::map<std::string, std::set<std::string>> days;  // by title page

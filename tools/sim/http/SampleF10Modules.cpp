@@ -280,18 +280,7 @@ constexpr ModuleFile kModules[] = {
      "S u=0 {3 i=$d$i t256=记者$i t256=基金周评第$d$i期 t256= t256=备注 u=0 T}"},
     {F10Role::Index, 81, 98, "Index/JJCX", "%d_Content.F10", Numbers::Articles,
      "S u=0 c=<html><body><p>第$d期：市场平稳运行。</p></body></html> x8"},
-    // Two channels of the index container, the share's company news and the fund code list with
-    // links to the sample fund and share.
-    {F10Role::Index, 81, 96, "Index/JRTS", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
-    {F10Role::Index, 81, 97, "Index/JRTS", "Titles_%d.F10", Numbers::Periods,
-     "S u=0 {3 i=$d$i t256= t256=今日提示第$d$i期 t256= t256= u=0 T}"},
-    {F10Role::Index, 81, 98, "Index/JRTS", "%d_Content.F10", Numbers::Articles,
-     "S u=0 c=<html><body><p>今日提示第$d期：沪深两市今日正常交易。</p></body></html> x8"},
-    {F10Role::Index, 81, 96, "Index/HSGG", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
-    {F10Role::Index, 81, 97, "Index/HSGG", "Titles_%d.F10", Numbers::Periods,
-     "S u=0 {3 i=$d$i t256= t256=沪市公告摘要$i t256= t256= u=0 T}"},
-    {F10Role::Index, 81, 98, "Index/HSGG", "%d_Content.F10", Numbers::Articles,
-     "S u=0 c=<html><body><p>沪市公告摘要$d。</p></body></html> x8"},
+    // The fund code list with links to the sample funds.
     {F10Role::Index, 81, 98, "Index/JJCX", "1_Content.F10", Numbers::None,
      "S u=0 c=<html><body><p>全部基金代码</p>{LINKS}</body></html> x8"},
     {F10Role::Index, 81, 98, "Index/ZXCX", "1_Content.F10", Numbers::None,
@@ -366,6 +355,12 @@ struct NewsChannel {
     std::string_view plain = {};
 };
 constexpr NewsChannel kNewsChannels[] = {
+    {F10Role::Index, "Index/JRTS", "今日提示", Told::Plain,
+     "沪深两市今日正常交易，交易时间为9:30至11:30、13:00至15:00。|投资者请关注上市公司今日披露的定期报告与临时公告。|"
+     "今日交易规则未有变化，请投资者理性投资，注意风险。"},
+    {F10Role::Index, "Index/HSGG", "沪市公告摘要", Told::Plain,
+     "沪市上市公司今日披露董事会决议与股东大会通知，详见各公司公告全文。|沪市多家公司今日发布关联交易公告，投资者可查阅公告原文。|"
+     "沪市公司今日公告以日常经营事项为主，未见重大资产重组事项。"},
     {F10Role::Index, "Index/SSGG", "深市公告摘要", Told::Plain,
      "深市上市公司今日披露董事会决议与股东大会通知，详见各公司公告全文。|深市多家公司今日发布业绩预告，投资者可查阅公告原文。|"
      "深市公司今日公告以日常经营事项为主，未见重大资产重组事项。"},
