@@ -21,4 +21,13 @@ inline TPriceLimits DailyPriceLimits(double prevClose, int percent, int decimals
     return {scaled(100 + percent), scaled(100 - percent)};
 }
 
+// The decimals of the step a security's limits are worked on: prices with three decimals (classes
+// 3 to 6) move by a thousandth, except Shenzhen's B shares, which are quoted in Hong Kong dollars on
+// a cent; the rest on a cent.
+inline int LimitStepDecimals(std::uint8_t kind, std::uint8_t market) {
+    constexpr std::uint8_t kBShare = 4, kShenzhen = 2;
+    if (kind == kBShare && market == kShenzhen) return 2;
+    return kind >= 3 && kind <= 6 ? 3 : 2;
+}
+
 }  // namespace velmora

@@ -191,6 +191,8 @@ TEST_F(MinuteChart, TitleShowsTheDailyLimitsByName) {
         std::uint8_t kind;
         const char* up;    // "" when no limits are shown
         const char* down;
+        std::uint8_t market = common::kMarketShanghai;
+        float pc = 0;      // 0: the fixture's previous close
     } cases[] = {
         {"浦江股份", 1, "11.00", "9.00"},
         {"ST浦江", 1, "10.50", "9.50"},
@@ -200,14 +202,21 @@ TEST_F(MinuteChart, TitleShowsTheDailyLimitsByName) {
         {"浦江权证", 3, "", ""},
         {"浦江基金", 5, "", ""},
         {"浦江转债", 4, "11.000", "9.000"},
+        // A Shenzhen B share quotes on a cent: its limits too (0.59 x 1.1 = 0.649, the limit 0.65).
+        {"浦江B股", 4, "0.650", "0.530", common::kMarketShenzhen, 0.59f},
+        {"浦江B股", 4, "0.649", "0.531", common::kMarketShanghai, 0.59f},
         // A name long enough to reach R - 243 hides them.
         {"浦江股份浦江股份浦江股份浦江股份浦江股份浦江股份浦江股份浦江股份", 1, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        hub.data[stock].item.name = platform::Utf8ToGb(c.name);
-        hub.data[stock].item.kind = c.kind;
+        auto& item = hub.data[stock].item;
+        const auto [market, pc] = std::pair{item.market, item.prevClose};
+        item.name = platform::Utf8ToGb(c.name);
+        item.kind = c.kind;
+        if (c.pc > 0) item.market = c.market, item.prevClose = c.pc;
         PaintChart();
+        item.market = market, item.prevClose = pc;
         const TDrawnText* up = Text(QStringLiteral("涨停:"));
         if (*c.up == 0) {
             EXPECT_EQ(up, nullptr);

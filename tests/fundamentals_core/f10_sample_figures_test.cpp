@@ -5131,7 +5131,7 @@ TEST_F(SampleFigures, TheCapitalHistoryStartsAtTheFirstIssueAndGrowsByTheSchemes
                             }
                         }});
         rows.push_back({whats.emplace_back(kind + " 股本结构 of a new listing at its listing: its founders' shares and the A shares it listed, "
-                                                  "no B, H, other tradable shares or transferred allotments").c_str(),
+                                                  "no B, H, other tradable shares, raised legal-person shares or transferred allotments").c_str(),
                         [&, file, history](Faults& f) {
                             for (const std::string& code : newListings) {
                                 TStockGSGKData profile;
@@ -5148,7 +5148,8 @@ TEST_F(SampleFigures, TheCapitalHistoryStartsAtTheFirstIssueAndGrowsByTheSchemes
                                     Near(f, code + " " + name, a[at], 0, 0);
                                 Near(f, code + " 流通A股", a[2], profile.FirstIssue.Shares, 0.005);
                                 Near(f, code + " 未流通股份", a[6], profile.FirstIssue.SharesAfter - profile.FirstIssue.Shares, 0.005);
-                                Near(f, code + " 发起人股份", a[7] + a[13], a[6], 0.005);
+                                Near(f, code + " 发起人股份", a[7], a[6], 0.005);
+                                Near(f, code + " 募集法人股", a[13], 0, 0);
                                 const auto h = history(code);
                                 for (const auto& row : h)
                                     if (row.TradableB != 0 || row.TradableH != 0 || row.TradableOther != 0)

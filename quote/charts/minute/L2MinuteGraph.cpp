@@ -207,7 +207,8 @@ void TL2MinuteGraph::DrawTitle() {
     if (kind == 3 || kind == 5) return;
     const int percent = name.contains(QLatin1String("ST")) || name.startsWith(QLatin1Char('S')) ? 5 : 10;
     const bool three = kind == 4 || kind == 6;
-    const TPriceLimits limits = DailyPriceLimits(PrevClose(), percent, three ? 3 : 2);
+    // The limits on the share's own step (a Shenzhen B share's on a cent), shown with its decimals.
+    const TPriceLimits limits = DailyPriceLimits(PrevClose(), percent, LimitStepDecimals(data_.item.kind, data_.item.market));
     // The places hold prices of up to six characters; a longer one (a fund's 110.000) pushes its
     // label, and the pair before it, to the left rather than over the colon.
     const QString upLabel = QStringLiteral("涨停:"), downLabel = QStringLiteral("跌停:");

@@ -359,17 +359,22 @@ std::array<double, 24> SampleShareStructureAt(const SampleSecurity& share, const
     amounts[5] = then.other;
     amounts[1] = round(amounts[2] + amounts[3] + amounts[4] + amounts[5]);
     // The non-tradable shares split as today's; without any today, the restricted ones are "other".
-    // A new listing's are all its founders' (state and legal persons): no rights were transferred yet.
+    // A new listing's are all its founders' (the state and the legal persons who founded it): none
+    // were raised from other legal persons and no rights were transferred.
     const double fixed = round(then.total - amounts[1]);
-    const double founders = today[8] + today[9] + today[11] + today[13];
+    const double founders = today[8] + today[9] + today[11];
     const bool foundersOnly = then.foundersOnly && founders > 0;
     const double part = foundersOnly ? fixed / founders : today[6] > 0 ? fixed / today[6] : 0;
-    for (std::size_t i : {8u, 9u, 11u, 13u}) amounts[i] = round(today[i] * part);
+    for (std::size_t i : {8u, 9u, 11u}) amounts[i] = round(today[i] * part);
+    if (foundersOnly) {
+        // The cents the rounding left go to the largest founder.
+        const std::size_t largest = today[8] >= today[9] && today[8] >= today[11] ? 8 : today[9] >= today[11] ? 9 : 11;
+        amounts[largest] = round(fixed - (amounts[8] + amounts[9] + amounts[11] - amounts[largest]));
+    } else {
+        amounts[13] = round(today[13] * part);
+    }
     amounts[7] = round(amounts[8] + amounts[9] + amounts[11]);
-    if (foundersOnly)
-        amounts[13] = round(fixed - amounts[7]);
-    else
-        amounts[today[6] > 0 ? 16 : 17] = round(fixed - amounts[7] - amounts[13]);
+    if (!foundersOnly) amounts[today[6] > 0 ? 16 : 17] = round(fixed - amounts[7] - amounts[13]);
     amounts[6] = round(amounts[7] + amounts[13] + amounts[16] + amounts[17]);
     amounts[0] = round(amounts[1] + amounts[6]);
     return amounts;
