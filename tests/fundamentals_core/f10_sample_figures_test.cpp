@@ -5130,6 +5130,30 @@ TEST_F(SampleFigures, TheCapitalHistoryStartsAtTheFirstIssueAndGrowsByTheSchemes
                                 Near(f, code + " 发行后总股本 against the first 总股本", profile.FirstIssue.SharesAfter, h.back().Total, 0.005);
                             }
                         }});
+        rows.push_back({whats.emplace_back(kind + " 股本结构 变动日期: the dates offered are the history's change days, each with the "
+                                                  "structure of that day").c_str(),
+                        [&, file, history](Faults& f) {
+                            for (const std::string& code : codes) {
+                                if (!std::filesystem::exists(file("Stock/GBJG", code, "_ChangeHistory.F10"))) continue;
+                                const auto h = history(code);
+                                std::vector<std::uint32_t> changed;
+                                for (const auto& row : h) changed.push_back(static_cast<std::uint32_t>(row.Date));
+                                std::sort(changed.begin(), changed.end(), std::greater<>());
+                                const auto offered = Dates(file("Stock/GBJG", code, "_ChangeDates.F10"));
+                                if (offered != changed) {
+                                    f.push_back(code + " 变动日期 offers " + std::to_string(offered.size()) + " dates from " +
+                                                std::to_string(offered.empty() ? 0 : offered.front()) + ", the history " +
+                                                std::to_string(changed.size()) + " changes");
+                                    continue;
+                                }
+                                for (const auto& row : h) {
+                                    TStockGBJGData structure;
+                                    TStockGBJGFile::LoadStructure(Content(file("Stock/GBJG", code, "_" + std::to_string(row.Date) + ".F10")), structure);
+                                    Near(f, code + " 总股本 " + std::to_string(row.Date), structure.Amounts[0], row.Total, 0.005);
+                                    Near(f, code + " 流通A股 " + std::to_string(row.Date), structure.Amounts[2], row.TradableA, 0.005);
+                                }
+                            }
+                        }});
         rows.push_back({whats.emplace_back(kind + " 股本结构 of a new listing at its listing: its founders' shares and the A shares it listed, "
                                                   "no B, H, other tradable shares, raised legal-person shares or transferred allotments").c_str(),
                         [&, file, history](Faults& f) {

@@ -31,6 +31,7 @@ enum class Numbers {
     Periods,      // the news title pages: 1 (the newest) and the years the file list names
     Articles,     // the articles those title pages list (page * 10 + 1..3)
     Months,       // the share-reform plan months (200601, 200602)
+    CapitalChanges,  // the days the security's capital changed
 };
 
 struct ModuleFile {
@@ -80,9 +81,11 @@ constexpr ModuleFile kModules[] = {
     {F10Role::Share, 3, 9, "Stock/LTGD", "%s_NewChange.F10", Numbers::None, kNewChange},
     // Share structure: the model's tree (SampleShareStructure), its history the A shares growing
     // to today's.
-    {F10Role::Share, 1, 0, "Stock/GBJG", "%s_ChangeDates.F10", Numbers::None, kDateList},
+    {F10Role::Share, 1, 0, "Stock/GBJG", "%s_ChangeDates.F10", Numbers::None, "{CHANGEDATES}"},
     {F10Role::Share, 1, 0, "Stock/GBJG", "%s_ReportDates.F10", Numbers::None, kDateList},
     {F10Role::Share, 1, 4, "Stock/GBJG", "%s_%d.F10", Numbers::ReportDates,
+     "i=$d x4 {STRUCTURE}"},
+    {F10Role::Share, 1, 4, "Stock/GBJG", "%s_%d.F10", Numbers::CapitalChanges,
      "i=$d x4 {STRUCTURE}"},
     {F10Role::Share, 1, 5, "Stock/GBJG", "%s_ChangeHistory.F10", Numbers::None,
      "{CHANGES}"},
@@ -803,6 +806,20 @@ std::string StructureLayout(const LayoutContext& c) {
         out += " d=" + Num(amount);
     return out.substr(1);
 }
+// The days the capital changed, the newest first as the report dates are.
+std::vector<std::uint32_t> CapitalChangeDates(const SampleMarket& market, const SampleSecurity& share, const F10SampleRoles& roles) {
+    std::vector<std::uint32_t> dates;
+    for (const SampleCapitalChange& change : SampleCapitalChanges(market, share, &share == roles.financial)) dates.push_back(change.date);
+    std::sort(dates.begin(), dates.end(), std::greater<>());
+    dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
+    return dates;
+}
+std::string ChangeDatesLayout(const LayoutContext& c) {
+    const auto dates = CapitalChangeDates(c.market, c.security, c.roles);
+    std::string out = "u=1 w=" + Int(static_cast<std::int64_t>(dates.size()));
+    for (std::uint32_t date : dates) out += " u=" + Int(date);
+    return out;
+}
 std::string StructureHistory(const LayoutContext& c, bool reports) {
     const auto changes = SampleCapitalChanges(c.market, c.security, &c.security == c.roles.financial);
     std::vector<SampleCapitalChange> rows = changes;
@@ -1409,6 +1426,7 @@ std::string Layout(const LayoutContext& c) {
         {"{FUNDBALANCE}", &FundBalanceLayout},
         {"{FUNDINCOME}", &FundIncomeLayout},
         {"{STRUCTURE}", &StructureLayout},
+        {"{CHANGEDATES}", &ChangeDatesLayout},
         {"{CHANGES}", [](const LayoutContext& x) { return StructureHistory(x, false); }},
         {"{REPORTS}", [](const LayoutContext& x) { return StructureHistory(x, true); }},
         {"{NAV}", [](const LayoutContext& x) {
@@ -1601,7 +1619,8 @@ std::vector<std::int64_t> FileNumbers(Numbers numbers, const std::vector<std::ui
     const std::int64_t year = tradeDate / 10000;
     switch (numbers) {
         case Numbers::None: return {0};
-        case Numbers::ReportDates: return {reportDates.begin(), reportDates.end()};
+        case Numbers::ReportDates:
+        case Numbers::CapitalChanges: return {reportDates.begin(), reportDates.end()};
         case Numbers::Years: return {year, year - 1, year - 2};
         case Numbers::Documents: return {1001, 1002, 1003};
         case Numbers::Periods: return {1, year, year - 1, year - 2};
@@ -1738,7 +1757,9 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
         const bool perSecurity = module.role != F10Role::Index && !module.marketWide;
         for (const SampleSecurity* security : securities) {
             const std::filesystem::path dir = perSecurity ? folder / module.folder / security->code : folder / module.folder;
-            const std::vector<std::uint32_t> dates = module.role == F10Role::Share && ListedPagesModule(module.folder)
+            const std::vector<std::uint32_t> dates = module.numbers == Numbers::CapitalChanges
+                                                         ? CapitalChangeDates(market, *security, roles)
+                                                     : module.role == F10Role::Share && ListedPagesModule(module.folder)
                                                          ? SampleListedReportDates(market, *security, reportDates)
                                                          : reportDates;
             for (std::int64_t number : FileNumbers(module.numbers, dates, market.TradeDate()))
