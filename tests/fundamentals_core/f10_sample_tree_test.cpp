@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 
 #include "common/InnerCode.h"
@@ -187,7 +188,8 @@ TEST(F10SampleTree, DataItemsShowHoldersFundProfileAndBoardsFromTheServer) {
 }
 
 // The demo's server (no codes chosen) has the same files for 600000 and for the first Shenzhen
-// share as for its first share: every built page of those shares shows data.
+// share as for its first share: every built page of those shares shows data. Each share's structure
+// is also kept at the days its own capital changed, which differ: those files are left out here.
 TEST(F10SampleTree, TheDemosShanghaiAndShenzhenSharesHaveEveryModulesFiles) {
     TestFolder folder;
     const sim::SampleMarket market(sim::SampleMarketOptions{7, 200, 20261214});
@@ -200,6 +202,11 @@ TEST(F10SampleTree, TheDemosShanghaiAndShenzhenSharesHaveEveryModulesFiles) {
             for (std::size_t at; (at = name.find(code)) != std::string::npos;) name.replace(at, code.size(), "C");
             files.insert(name);
         }
+        std::erase_if(files, [&](const std::string& name) {
+            static const std::regex dated("Stock/GBJG/C/C_([0-9]{8})\\.F10");
+            std::smatch m;
+            return std::regex_match(name, m, dated) && !files.contains("Stock/CWZB/C/C_" + m[1].str() + ".F10");
+        });
         return files;
     };
     const sim::SampleSecurity* shenzhen = nullptr;
