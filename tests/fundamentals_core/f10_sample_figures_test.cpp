@@ -5260,17 +5260,19 @@ TEST_F(SampleFigures, TheWeekendReviewIsDatedOnTheWeekend) {
 }
 
 // The notifier's closing comment says what the composites did on the day of the market server,
-// on rising and on falling days alike.
+// on rising and on falling days alike, and how much: 小幅 under half a percent, 大幅 from two.
 TEST_F(SampleFigures, TheClosingCommentFollowsTheComposites) {
     std::set<std::string> ways;
-    for (std::int32_t date = 20261201; date <= 20261231 && ways.size() < 2; date += 1) {
+    for (std::int32_t date = 20261201; date <= 20261231; date += 1) {
         if (!sim::IsTradingDay(date)) continue;
         const sim::SampleMarket market(sim::SampleMarketOptions{.tradeDate = date});
         const sim::SampleSecurity* composite = market.Find("000001", common::kMarketShanghai);
         ASSERT_NE(composite, nullptr);
         const float close = sim::MarketDay(market).TodayBar(*composite).close;
-        const std::string way = close > composite->prevClose ? "收涨" : close < composite->prevClose ? "收跌" : "平盘";
-        ways.insert(way);
+        const double change = std::fabs((double(close) - composite->prevClose) / composite->prevClose * 100);
+        const std::string size = close == composite->prevClose ? "" : change < 0.5 ? "小幅" : change >= 2 ? "大幅" : "";
+        const std::string way = "沪指" + size + (close > composite->prevClose ? "收涨" : close < composite->prevClose ? "收跌" : "平盘");
+        ways.insert(close > composite->prevClose ? "up" : close < composite->prevClose ? "down" : "flat");
         TestFolder folder;
         sim::WriteSampleInfoFiles(market, folder.Path());
         velmora::TJSXX messages;
@@ -5284,7 +5286,7 @@ TEST_F(SampleFigures, TheClosingCommentFollowsTheComposites) {
         }
         EXPECT_TRUE(commented) << date;
     }
-    EXPECT_EQ(ways.size(), 2u) << "a rising and a falling day among those tried";
+    EXPECT_TRUE(ways.contains("up") && ways.contains("down")) << "a rising and a falling day among those tried";
 }
 // Every date the pages give a dividend, a rights issue, an additional issue, a bond's issue, a
 // fund's dividend or its expansion falls on a trading day of the sample's calendar (weekends and the exchanges'

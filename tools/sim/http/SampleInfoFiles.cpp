@@ -189,8 +189,11 @@ std::pair<std::string, std::string> ClosingComment(const SampleMarket& market) {
         return index ? (day.TodayBar(*index).close - index->prevClose) / index->prevClose * 100 : 0.0f;
     };
     const float shanghai = move("000001", common::kMarketShanghai), shenzhen = move("399001", common::kMarketShenzhen);
+    // A close in words: 小幅 under half a percent, 大幅 from two percent.
     const auto way = [](float change) {
-        return change >= 1 ? "大幅收涨" : change > 0 ? "小幅收涨" : change <= -1 ? "大幅收跌" : change < 0 ? "小幅收跌" : "平盘报收";
+        if (change == 0) return std::string("平盘报收");
+        const float size = std::fabs(change);
+        return std::string(size < 0.5f ? "小幅" : size >= 2 ? "大幅" : "") + (change > 0 ? "收涨" : "收跌");
     };
     return {std::string("收盘点评：沪指") + way(shanghai),
             std::string("沪指") + (shanghai > 0 ? "收涨" : shanghai < 0 ? "收跌" : "平收") + "，深成指" +
