@@ -1411,14 +1411,22 @@ TEST_F(MovingQuotesAcrossTheMarket, EachMarketsBSharesTradeOnTheirOwnStep) {
             SCOPED_TRACE(s.code);
             std::vector<std::pair<std::string, float>> prices{{"previous close", s.ToItem().prevClose}};
             const auto add = [&](const std::string& what, float price) { prices.emplace_back(what, price); };
+            // No order stands beyond the limits on the share's step: a level past one is empty.
+            const TPriceLimits limits = DailyPriceLimits(s.prevClose, 10, LimitStepDecimals(s.kind, s.market));
+            std::size_t beyond = 0, empty = 0;
             for (int round = 0; round < 12; ++round) {
                 const auto quote = DecodeStockQuoteReply(Ask(Request(10101, Security(s))));
                 ASSERT_TRUE(quote);
                 for (const float p : {quote->price, quote->open, quote->high, quote->low}) add("quote", p);
-                for (int level = 0; level < 10; ++level) {
-                    add("bid " + std::to_string(level), quote->bids[level].price);
-                    add("offer " + std::to_string(level), quote->offers[level].price);
-                }
+                for (int level = 0; level < 10; ++level)
+                    for (const auto& [side, order] : {std::pair{"bid ", quote->bids[level]}, std::pair{"offer ", quote->offers[level]}}) {
+                        if (order.price == 0 && order.volume == 0) {
+                            ++empty;
+                            continue;
+                        }
+                        add(side + std::to_string(level), order.price);
+                        beyond += order.price > limits.up + 1e-4 || order.price < limits.down - 1e-4;
+                    }
                 const TQuoteListRow row = QuotesOf({&s}).begin()->second;
                 for (const float p : {row.price, row.open, row.high, row.low, row.bidPrice, row.askPrice})
                     add("price table", p);
@@ -1484,6 +1492,19 @@ TEST_F(MovingQuotesAcrossTheMarket, EachMarketsBSharesTradeOnTheirOwnStep) {
             }
             EXPECT_EQ(offStep, 0u) << "of " << prices.size() << " prices, the first " << first;
             if (c.steps > 100) EXPECT_GT(offCent, prices.size() / 2);
+            EXPECT_EQ(beyond, 0u) << "book levels beyond " << limits.down << " - " << limits.up << " (" << empty << " empty)";
+        }
+        // Every share's book, a low-priced one on a cent too, stands within its limits.
+        for (const auto* s : Shares()) {
+            const auto quote = DecodeStockQuoteReply(Ask(Request(10101, Security(*s))));
+            ASSERT_TRUE(quote) << s->code;
+            const bool special = s->name.find("ST") != std::string::npos || s->name.starts_with("S");
+            const TPriceLimits limits = DailyPriceLimits(s->prevClose, special ? 5 : 10, LimitStepDecimals(s->kind, s->market));
+            for (int level = 0; level < 10; ++level)
+                for (const auto& order : {quote->bids[level], quote->offers[level]})
+                    if (order.price != 0 || order.volume != 0)
+                        EXPECT_TRUE(order.price <= limits.up + 1e-4 && order.price >= limits.down - 1e-4)
+                            << s->code << " level " << level << ": " << order.price << " beyond " << limits.down << " - " << limits.up;
         }
     }
 }

@@ -248,12 +248,18 @@ MarketDay::Book MarketDay::OrderBook(const SampleSecurity& security, float last)
     SeededRandom random(MarketDaySeedOf(seed_, security, market_.TradeDate(), 3));
     const float tick = Tick(security);
     const double base = LotsPerMinute(security);
+    // No order stands beyond the daily limits: a level past one stays empty (a low-priced share on
+    // a cent reaches its limit within the ten levels, a share at its limit has no asks above it).
+    const bool limited = LimitRatio(security) > 0;
+    const auto [down, up] = limited ? Limits(security, security.prevClose) : std::pair<float, float>{0, 0};
     Book book;
     for (int level = 0; level < 10; ++level) {
         book.offerPrices[level] = RoundTo(last + tick * float(level + 1), tick);
         book.bidPrices[level] = RoundTo(std::max(tick, last - tick * float(level)), tick);
         book.offerLots[level] = static_cast<float>(std::floor(base * random.Range(0.05, 0.6)) + 1);
         book.bidLots[level] = static_cast<float>(std::floor(base * random.Range(0.05, 0.6)) + 1);
+        if (limited && book.offerPrices[level] > up + tick / 2) book.offerPrices[level] = 0, book.offerLots[level] = 0;
+        if (limited && book.bidPrices[level] < down - tick / 2) book.bidPrices[level] = 0, book.bidLots[level] = 0;
     }
     return book;
 }
