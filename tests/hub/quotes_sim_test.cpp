@@ -499,12 +499,18 @@ TEST(SimulatedMarketDay, SameSeedSameDayWithinTheLimits) {
         if (s.kind != common::kKindIndex) {
             for (const auto& p : points) EXPECT_LE(std::fabs(p.price - s.prevClose), s.prevClose * 0.1f + 0.01f);
         }
+        // The book's levels step away from the price; those past a daily limit stay empty, and so
+        // do all beyond them.
         const auto book = day.OrderBook(s);
         for (int level = 1; level < 10; ++level) {
-            EXPECT_GT(book.offerPrices[level], book.offerPrices[level - 1]);
-            EXPECT_LE(book.bidPrices[level], book.bidPrices[level - 1]);
+            if (book.offerPrices[level - 1] == 0) EXPECT_EQ(book.offerPrices[level], 0) << s.code;
+            else if (book.offerPrices[level] != 0) EXPECT_GT(book.offerPrices[level], book.offerPrices[level - 1]) << s.code;
+            if (book.bidPrices[level - 1] == 0) EXPECT_EQ(book.bidPrices[level], 0) << s.code;
+            else if (book.bidPrices[level] != 0) EXPECT_LE(book.bidPrices[level], book.bidPrices[level - 1]) << s.code;
+            if (book.offerPrices[level] == 0) EXPECT_EQ(book.offerLots[level], 0) << s.code;
+            if (book.bidPrices[level] == 0) EXPECT_EQ(book.bidLots[level], 0) << s.code;
         }
-        EXPECT_LT(book.bidPrices[0], book.offerPrices[0]);
+        if (book.bidPrices[0] != 0 && book.offerPrices[0] != 0) EXPECT_LT(book.bidPrices[0], book.offerPrices[0]);
     }
     EXPECT_GT(differing, 100);
 
