@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/InnerCode.h"
+
 namespace velmora {
 
 struct TPriceLimits {
@@ -25,8 +27,7 @@ inline TPriceLimits DailyPriceLimits(double prevClose, int percent, int decimals
 // 3 to 6) move by a thousandth, except Shenzhen's B shares, which are quoted in Hong Kong dollars on
 // a cent; the rest on a cent.
 inline int LimitStepDecimals(std::uint8_t kind, std::uint8_t market) {
-    constexpr std::uint8_t kBShare = 4, kShenzhen = 2;
-    if (kind == kBShare && market == kShenzhen) return 2;
+    if (kind == common::kKindBShare && market == common::kMarketShenzhen) return 2;
     return kind >= 3 && kind <= 6 ? 3 : 2;
 }
 
