@@ -88,11 +88,15 @@ void TOrderDetailPanel::Paint() {
 
     const TPanelQuote quote = hub_.Quote(key_);
     const TL2OrderQueueTrans& queue = Side == 1 ? quote.bestAsk : quote.bestBid;
-    const QString headline = (Side == 1 ? QStringLiteral("卖一：") : QStringLiteral("买一：")) +
-                             PriceText(queue.header.price, UsesThreeDecimals(quote.item.kind)) + QStringLiteral("    ") +
-                             QStringLiteral("%1笔").arg(queue.header.totalOrders);
     canvas_.Brush.Style = bsClear;
-    TextOutAligned(left + 15, top + 9, headline, Color(10), 0, 1);
+    // An index has no order book: no best level to name, rather than one at 0.00 with 0 orders.
+    headline_.clear();
+    if (!hub_.IsIndex(key_)) {
+        headline_ = (Side == 1 ? QStringLiteral("卖一：") : QStringLiteral("买一：")) +
+                    PriceText(queue.header.price, UsesThreeDecimals(quote.item.kind)) + QStringLiteral("    ") +
+                    QStringLiteral("%1笔").arg(queue.header.totalOrders);
+        TextOutAligned(left + 15, top + 9, headline_, Color(10), 0, 1);
+    }
     TextOutAligned(left + width, top + 9, QStringLiteral("委托明细 "), Color(6), 1, 1);
 
     // Only a change of volumes starts a fresh period; the first queue after a change of security

@@ -50,6 +50,8 @@ public:
     const std::vector<TDrawnCell>& DrawnCells() const { return drawnCells_; }
     bool MoreMarkDrawn() const { return moreMarkDrawn_; }
     TPoint MoreMarkAt() const { return moreMarkAt_; }
+    // The best level's line the last paint drew ("买一：…"); empty when it drew none.
+    const QString& Headline() const { return headline_; }
 
 private:
     void DrawBalloon(int anchorX, int anchorY, const QString& text);
@@ -61,6 +63,7 @@ private:
     std::vector<TDrawnCell> drawnCells_;
     bool moreMarkDrawn_ = false;
     TPoint moreMarkAt_;
+    QString headline_;
 };
 
 // The two order-detail panels side by side: best bid on the left, best ask on the right.

@@ -91,6 +91,12 @@ void MarketServer::SetHandler(std::int32_t type, Handler handler) {
     handlers_[type] = std::move(handler);
 }
 
+Handler MarketServer::HandlerOf(std::int32_t type) const {
+    std::lock_guard guard(lock_);
+    const auto it = handlers_.find(type);
+    return it == handlers_.end() ? Handler{} : it->second;
+}
+
 void MarketServer::SetFallback(Handler handler) {
     std::lock_guard guard(lock_);
     fallback_ = std::move(handler);

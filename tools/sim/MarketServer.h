@@ -102,6 +102,8 @@ public:
     // The handler table: one handler per request type, and the one used for all other types.
     void SetHandler(std::int32_t type, Handler handler);
     void SetFallback(Handler handler);
+    // The handler of a request type (empty when it has none of its own), e.g. to wrap it.
+    Handler HandlerOf(std::int32_t type) const;
 
     void SetBehaviour(std::int32_t type, Behaviour behaviour);
     void SetReplyShape(ReplyShape shape);

@@ -318,7 +318,10 @@ void TL2MinuteGraph::DrawCursorAndBox(const TMinuteAxis& a) {
     CursorPrice = CursorAverage = CursorRef = CursorVolume = CursorAmount = CursorChange = 0;
     CursorBidBias = CursorOfferBias = CursorBiasDiff = 0;
     CursorBiasValid = false;
-    if (std::size_t(index) < minutes.size()) {
+    // A minute past the day's last traded one has no figures yet: the box shows its time only.
+    const bool traded =
+        std::size_t(index) < minutes.size() && index <= LatestMinute && minutes[std::size_t(LatestMinute)].price != 0;
+    if (traded) {
         const TL2LocadMinuteData& m = minutes[std::size_t(index)];
         CursorPrice = m.price;
         // An index's minute average is its shares' amount over their volume, in yuan, not points:
@@ -362,6 +365,7 @@ void TL2MinuteGraph::DrawCursorAndBox(const TMinuteAxis& a) {
     SetFont(canvas_, "宋体", 9, colors_[11]);
     const int labelY[] = {18, 42, 66, 90, 114};
     for (int k = 0; k < 5; ++k) texts_.Out(canvas_, x + 5, y + labelY[k], QString::fromUtf8(labels[k]), colors_[11]);
+    if (!traded) return;
     const int valueY[] = {28, 52, index_ ? 77 : 76, 101, 125};
     const double pc = CursorRef;
     const bool three = CursorThreeDecimals;

@@ -213,6 +213,9 @@ void TGraphHolder::RequestData() {
     if (Mode == kMinuteMode) {
         requests_.RequestMinutes(Security);
         requests_.RequestQuote(Security);
+        // The strip's queues right behind the quote, ahead of anything that lets the market move
+        // on (the market indexes' quotes): the queue shown beside the book is the book's moment's.
+        strip_->RefreshData();
         requests_.RequestPriceLevelDeals(Security);
         requests_.RequestOrderChip(Security);
     } else if (Mode == kKLineMode) {
@@ -242,7 +245,7 @@ void TGraphHolder::RequestData() {
     }
     requests_.RequestMarketIndexes();
     RefreshPricePanel();
-    strip_->RefreshData();
+    if (Mode != kMinuteMode) strip_->RefreshData();
     if (RefreshCount % 10 == 0) {
         RefreshCount = 1;
         requests_.RequestInfoMines(Security);

@@ -1,0 +1,342 @@
+// The figures around the minute chart in the program started as main() starts it, against a
+// simulated market whose quotes move: the Level-2 strip's best levels beside the price panel's
+// quote book, the strip of an index, and the cursor's data box past the day's last traded minute.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QTest>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "common/InnerCode.h"
+#include "platform/Bytes.h"
+#include "quote/charts/minute/L2MinuteGraph.h"
+#include "quote/charts/window/ChartHost.h"
+#include "quote/charts/window/ChartWindow.h"
+#include "quote/hub/DataCenter.h"
+#include "quote/hub/level2/Level2Requests.h"
+#include "quote/hub/tables/BrowseList.h"
+#include "quote/hub/tables/SecurityTables.h"
+#include "quote/panels/IndexPrice.h"
+#include "quote/panels/Level2Graphs.h"
+#include "quote/panels/Level2Window.h"
+#include "quote/panels/PricePanelGraph.h"
+#include "quote/panels/QuoteBooks.h"
+#include "quote/panels/StockPrice.h"
+#include "quote/shell/ControlCenter.h"
+#include "quote/shell/MainWindow.h"
+#include "shell/ClientOnDesktop.h"
+#include "shell/OnDesktop.h"
+#include "shell/ProgramAgainstSimulatorsTest.h"
+#include "shell/ShellTestSupport.h"
+#include "support/x11/XKeys.h"
+#include "tools/sim/Level2Day.h"
+#include "tools/sim/Level2Handlers.h"
+#include "tools/sim/MarketDay.h"
+#include "tools/sim/MarketHandlers.h"
+#include "tools/sim/PriceTableHandlers.h"
+#include "tools/sim/QuoteHandlers.h"
+#include "tools/sim/QuoteMotion.h"
+#include "tools/sim/SimReplies.h"
+
+namespace {
+
+using namespace velmora;
+
+// The market as the simulator serves it with moving quotes, noting the best levels of each queue
+// reply as the server served them.
+class MovingMarketTest : public shelltest::ProgramAgainstSimulatorsTest {
+protected:
+    struct ServedQueues {
+        int count = 0;
+        float bid = 0, ask = 0;
+        int quotes = 0;  // the security's quotes served before
+    };
+
+    void RegisterHandlers() override {
+        sim::MarketHandlerOptions options;
+        options.MovingQuotes = true;
+        sim::RegisterMarketHandlers(market_, sample_, options);
+        auto day = std::make_shared<const sim::MarketDay>(sample_);
+        sim::RegisterQuoteHandlers(market_, day, motion_);
+        sim::RegisterPriceTableHandlers(market_, day, motion_);
+        level2_ = std::make_shared<const sim::Level2Day>(day, sim::QuoteMotion::LastMoveTime(), motion_);
+        sim::RegisterLevel2Handlers(market_, level2_);
+        const sim::Handler queues = market_.HandlerOf(kBestQueuesRequestType);
+        ASSERT_TRUE(queues);
+        market_.SetHandler(kBestQueuesRequestType, [this, queues](const sim::Request& request) {
+            platform::ByteReader in(request.Fields());
+            if (const sim::SampleSecurity* security = sim::SecurityOf(sample_, in); security && !sim::IsIndex(*security)) {
+                std::lock_guard guard(servedLock_);
+                ServedQueues& served = served_[security->InnerCode()];
+                ++served.count;
+                served.bid = level2_->BestQueueNow(*security, true).price;
+                served.ask = level2_->BestQueueNow(*security, false).price;
+                served.quotes = motion_->Served(security->InnerCode());
+            }
+            return queues(request);
+        });
+    }
+    ServedQueues Served(std::int64_t code) const {
+        std::lock_guard guard(servedLock_);
+        const auto it = served_.find(code);
+        return it == served_.end() ? ServedQueues{} : it->second;
+    }
+
+    std::shared_ptr<sim::QuoteMotion> motion_ = std::make_shared<sim::QuoteMotion>(true);
+    std::shared_ptr<const sim::Level2Day> level2_;
+    mutable std::mutex servedLock_;
+    std::map<std::int64_t, ServedQueues> served_;
+};
+
+// One side's best level as drawn: its price and lots.
+struct BestLevel {
+    QString price, lots;
+};
+
+// The quote book's 卖一 and 买一 rows as the price panel drew them. The figures are kept by row,
+// top to bottom: the status strip (a book that has one), the offers' totals, the offers from the
+// deepest level to 卖一, the bids from 买一 down, the bids' totals.
+std::pair<BestLevel, BestLevel> DrawnBook(const stockprice::TOffersPanel& book) {
+    std::map<int, std::vector<const TBookCell*>> byRow;
+    for (const TBookCell& cell : book.Cells()) byRow[cell.at.Y].push_back(&cell);
+    std::vector<std::vector<const TBookCell*>> rows;
+    for (const auto& [y, cells] : byRow) rows.push_back(cells);
+    if (rows.size() % 2 == 1) rows.erase(rows.begin());
+    if (rows.size() < 4) return {};
+    const std::size_t levels = (rows.size() - 2) / 2;
+    const auto level = [&](std::size_t row) { return BestLevel{rows[row].front()->text, rows[row].back()->text}; };
+    return {level(levels), level(levels + 1)};
+}
+
+// The best level an order-detail panel of the strip drew: the price of its line "买一：price    n笔"
+// and the lots of the orders drawn, when all n of them are.
+BestLevel DrawnQueue(const TOrderDetailPanel& panel) {
+    const QString line = panel.Headline();
+    const QStringList parts = line.mid(3).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() != 2) return {};
+    const int orders = parts[1].chopped(1).toInt();
+    if (panel.MoreMarkDrawn() || static_cast<int>(panel.DrawnCells().size()) != orders) return {parts[0], {}};
+    long long lots = 0;
+    for (const auto& cell : panel.DrawnCells()) lots += cell.lots;
+    return {parts[0], QString::number(lots)};
+}
+
+class ChartFiguresAgainstSimulator : public MovingMarketTest {
+protected:
+    // Types a code and Enter; true once the chart window shows that security.
+    bool Type(const char* code, std::int64_t key) {
+        QTest::keyClicks(KeyTarget(), code);
+        QTest::keyClick(KeyTarget(), Qt::Key_Return);
+        return shelltest::ProcessUntil([&] {
+            return GetControlCenter()->CurrentView() == cwtGraph && GetDataCenter()->Browse().CurrentSecurity() == key;
+        });
+    }
+};
+
+// While the quotes move, each refresh of the minute chart's window shows the strip's best levels
+// ("委托明细") as the queue stands at the moment of the book the price panel shows: the same price
+// at 买一 and at 卖一, and the orders queued there adding up to the book's lots. A queue asked after
+// the market indexes' quotes, which move the market on, would stand a round from the book.
+TEST_F(ChartFiguresAgainstSimulator, TheStripsBestLevelsAreTheBooksWhileQuotesMove) {
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    TDataCenter& hub = *GetDataCenter();
+    for (const auto& [typed, market] : {std::pair{"000002", common::kMarketShenzhen}, std::pair{"600000", common::kMarketShanghai}}) {
+        SCOPED_TRACE(typed);
+        const std::int64_t code = sample_.Find(typed, market)->InnerCode();
+        ASSERT_TRUE(Type(typed, code));
+        TfrmGraph* view = View();
+        ASSERT_NE(view, nullptr);
+        TGraphHolder& holder = view->Holder();
+        ASSERT_EQ(holder.GetMode(), kMinuteMode);
+        const TLevel2Window& strip = holder.Level2Strip();
+        ASSERT_EQ(strip.Tabs().TabIndex(), TLevel2Window::kQueueTab);
+        const TOrderQueueGraph& queues = strip.QueueGraph();
+        const stockprice::TOffersPanel& book = view->Graph()->StockContainer().Book();
+
+        // Both replies of the newest refresh taken in: the quote the server served last and the
+        // queues it served after it; the count of each.
+        const auto taken = [&]() -> std::pair<int, int> {
+            const ServedQueues served = Served(code);
+            const int quotes = motion_->Served(code);
+            if (served.quotes != quotes) return {};
+            auto lock = hub.Tables().Lock();
+            const TStockData* record = hub.Tables().FindStock(code);
+            if (!record || record->updateTime != sim::QuoteMotion::MoveTime(quotes - 1) ||
+                record->bestBid.header.price != served.bid || record->bestAsk.header.price != served.ask)
+                return {};
+            return {quotes, served.count};
+        };
+        std::pair<int, int> seen{0, 0};
+        for (int refresh = 0; refresh < 8; ++refresh) {
+            SCOPED_TRACE(refresh);
+            view->RefreshData();
+            // A paint of them, with nothing arriving meanwhile.
+            ASSERT_TRUE(shelltest::ProcessUntil([&] {
+                const std::pair<int, int> before = taken();
+                if (before.first <= seen.first || before.second <= seen.second) return false;
+                view->repaint();
+                if (taken() != before) return false;
+                seen = before;
+                return true;
+            }, 60000));
+            const auto [offer, bid] = DrawnBook(book);
+            const BestLevel queuedBid = DrawnQueue(queues.BuyPanel());
+            const BestLevel queuedAsk = DrawnQueue(queues.SellPanel());
+            ASSERT_FALSE(bid.price.isEmpty());
+            ASSERT_FALSE(queuedBid.lots.isEmpty()) << queues.BuyPanel().Headline().toStdString();
+            ASSERT_FALSE(queuedAsk.lots.isEmpty()) << queues.SellPanel().Headline().toStdString();
+            EXPECT_EQ(queuedBid.price.toStdString(), bid.price.toStdString()) << "买一";
+            EXPECT_EQ(queuedBid.lots.toStdString(), bid.lots.toStdString()) << "买一";
+            EXPECT_EQ(queuedAsk.price.toStdString(), offer.price.toStdString()) << "卖一";
+            EXPECT_EQ(queuedAsk.lots.toStdString(), offer.lots.toStdString()) << "卖一";
+        }
+    }
+}
+
+class ChartFiguresOnDesktop : public MovingMarketTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(MovingMarketTest::SetUp());
+        ASSERT_FALSE(shelltest::DesktopDisplay().empty());
+        ASSERT_TRUE(input_.Connected());
+    }
+    // Logs in with the price table in front, types the code over it and Enter: the chart window in
+    // front with the minute chart of that security, or nullptr.
+    TfrmGraph* OpenMinuteChart(const char* code, std::int64_t key) {
+        StartOnScreen();
+        if (::testing::Test::HasFatalFailure()) return nullptr;
+        TfrmMain& window = *program_->MainWindow();
+        window.Action(QStringLiteral("actShowGrid"))->trigger();
+        TControlCenter& center = *GetControlCenter();
+        QWidget* table = nullptr;
+        if (!shelltest::ProcessUntil([&] {
+                table = shelltest::ActiveView(window);
+                return table && center.CurrentView() == cwtGrid;
+            }))
+            return nullptr;
+        if (!input_.Click(*table) || !input_.Type(code) || !shelltest::WizardShown() || !input_.Press(Qt::Key_Return))
+            return nullptr;
+        TfrmGraph* view = nullptr;
+        shelltest::ProcessUntil([&] {
+            view = center.CurrentView() == cwtGraph ? View() : nullptr;
+            return view && shelltest::ActiveView(window) == view && view->Holder().Security == key &&
+                   view->Holder().GetMode() == kMinuteMode;
+        }, 30000);
+        return view;
+    }
+
+    // With the chart in front: the code typed over it and Enter; the chart window once it shows that
+    // security's minute chart, or nullptr.
+    TfrmGraph* TypeOverChart(const char* code, std::int64_t key) {
+        if (!input_.Type(code) || !shelltest::WizardShown() || !input_.Press(Qt::Key_Return)) return nullptr;
+        TfrmGraph* view = nullptr;
+        shelltest::ProcessUntil([&] {
+            view = View();
+            return view && view->Holder().Security == key && view->Holder().GetMode() == kMinuteMode;
+        }, 30000);
+        return view;
+    }
+
+    xtest::TXInput input_{shelltest::DesktopDisplay()};
+};
+
+// The strip under the minute chart names the best levels of a share's order queue ("买一：" in
+// colour 10 in each panel's header band); an index has no order book, so its panels name none
+// (no "买一：0.00    0笔") and draw no orders, while the price panel shows the index's own figures.
+TEST_F(ChartFiguresOnDesktop, TheStripNamesAShareBestLevelsAndNoneOfAnIndex) {
+    struct Case {
+        const char* code;
+        std::uint8_t market;
+        bool index;
+    };
+    for (const Case& c : {Case{"600000", common::kMarketShanghai, false}, Case{"399001", common::kMarketShenzhen, true}}) {
+        SCOPED_TRACE(c.code);
+        const std::int64_t key = sample_.Find(c.code, c.market)->InnerCode();
+        TfrmGraph* view = program_ ? TypeOverChart(c.code, key) : OpenMinuteChart(c.code, key);
+        ASSERT_NE(view, nullptr) << input_.Failure().toStdString();
+        TfrmMain& window = *program_->MainWindow();
+        TGraphHolder& holder = view->Holder();
+        const TOrderQueueGraph& queues = holder.Level2Strip().QueueGraph();
+        const TPricePanelGraph& panel = *view->Graph();
+        // Painted with the security's quote (a share's queue too).
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            view->repaint();
+            if (!queues.Visible || queues.BuyPanel().Height() < 18) return false;
+            if (c.index) return panel.IndexSnapshot().index.value > 0;
+            return !queues.BuyPanel().DrawnCells().empty() && !queues.SellPanel().DrawnCells().empty();
+        }, 30000));
+        EXPECT_EQ(panel.IndexContainer().Visible, c.index);
+        EXPECT_EQ(panel.StockContainer().Visible, !c.index);
+
+        const QImage screen = shelltest::OnScreen(window);
+        const QPoint origin = view->mapTo(&window, QPoint(0, 0));
+        for (const TOrderDetailPanel* side : {&queues.BuyPanel(), &queues.SellPanel()}) {
+            const QString name = side->Side == 0 ? QStringLiteral("买一：") : QStringLiteral("卖一：");
+            // The header band's left half, where the line is drawn ("委托明细" stands at its right).
+            const QRect band(origin + QPoint(side->Left() + 1, side->Top() + 1), QSize(side->Width() / 2, 16));
+            const int inked = shelltest::CountColor(screen, band, side->Color(10));
+            if (c.index) {
+                EXPECT_TRUE(side->Headline().isEmpty()) << side->Headline().toStdString();
+                EXPECT_EQ(inked, 0);
+                EXPECT_TRUE(side->DrawnCells().empty());
+            } else {
+                EXPECT_TRUE(side->Headline().startsWith(name)) << side->Headline().toStdString();
+                EXPECT_GT(inked, 0);
+            }
+        }
+    }
+}
+
+// The minute cursor moved with the arrow keys goes on to the axis's end, past the day's last
+// traded minute (the quotes move until 14:56:57); there its data box shows the time and the labels
+// but no figures, where zeros would read as a price of 0.00 traded. Back on the last traded minute
+// the box shows that minute's price.
+TEST_F(ChartFiguresOnDesktop, TheMinuteCursorPastTheLastTradedMinuteShowsNoFigures) {
+    const std::int64_t key = sample_.Find("600000", common::kMarketShanghai)->InnerCode();
+    TfrmGraph* view = OpenMinuteChart("600000", key);
+    ASSERT_NE(view, nullptr) << input_.Failure().toStdString();
+    TL2MinuteGraph& chart = view->Holder().MinuteChart();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        return chart.Data().minutes.Size() > 200 && chart.LatestMinute > 200;
+    }, 30000));
+
+    // The texts the data box drew, top to bottom: drawn last, from its time on.
+    const auto boxTexts = [&] {
+        view->repaint();
+        QStringList texts;
+        for (const TDrawnText& text : chart.DrawnTexts())
+            if (text.x >= chart.BoxLeft && text.x < chart.BoxLeft + TL2MinuteGraph::kBoxWidth &&
+                text.y >= chart.BoxTop && text.y < chart.BoxTop + TL2MinuteGraph::kBoxHeight)
+                texts << text.text;
+        const qsizetype time = texts.lastIndexOf(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")));
+        return time < 0 ? QStringList{} : texts.mid(time);
+    };
+    const int axisEnd = 250 - chart.AxisStart;
+    // Right shows the cursor at the axis's start, End at the quote's minute; then on to the end.
+    ASSERT_TRUE(input_.Press(Qt::Key_Right) && input_.Press(Qt::Key_End)) << input_.Failure().toStdString();
+    ASSERT_TRUE(chart.CursorShown);
+    for (int k = 0; k < 260 && chart.CursorIndex < axisEnd; ++k)
+        ASSERT_TRUE(input_.Press(Qt::Key_Right)) << input_.Failure().toStdString();
+    ASSERT_EQ(chart.CursorIndex, axisEnd);
+    QStringList texts = boxTexts();
+    ASSERT_GT(chart.CursorIndex + chart.AxisStart, chart.LatestMinute);
+    EXPECT_EQ(texts.join(' ').toStdString(), "15:00 价  格 均  价 涨  跌 成交量 成交额");
+    EXPECT_FALSE(texts.contains(QStringLiteral("0.00")));
+
+    // Back to the last traded minute: its figures.
+    for (int k = 0; k < 260 && chart.CursorIndex + chart.AxisStart > chart.LatestMinute; ++k)
+        ASSERT_TRUE(input_.Press(Qt::Key_Left)) << input_.Failure().toStdString();
+    texts = boxTexts();
+    const std::size_t at = std::size_t(chart.CursorIndex + chart.AxisStart);
+    ASSERT_LT(at, chart.Data().minutes.Size());
+    ASSERT_EQ(texts.size(), 11) << texts.join(' ').toStdString();
+    EXPECT_EQ(texts[6].toStdString(), QString::number(chart.Data().minutes[at].price, 'f', 2).toStdString());
+}
+
+}  // namespace
