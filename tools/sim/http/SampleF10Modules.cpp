@@ -1294,10 +1294,10 @@ std::string NewsArticle(const LayoutContext& c) {
             if (!small.empty()) Replace(out, "{SMALL}", NoBlanks(small[nth(small.size())]->name));
             return out;
         }
-        case Told::Lotteries: return SampleNewIssueArticleText(c.market, NewIssueArticle::Lotteries, article, c.roles.financial);
-        case Told::IssueTotals: return SampleNewIssueArticleText(c.market, NewIssueArticle::Totals, article, c.roles.financial);
-        case Told::IssuePricing: return SampleNewIssueArticleText(c.market, NewIssueArticle::Pricing, article, c.roles.financial);
-        case Told::IssueComment: return SampleNewIssueArticleText(c.market, NewIssueArticle::Comment, article, c.roles.financial);
+        case Told::Lotteries: return SampleNewIssueArticleText(c.market, NewIssueArticle::Lotteries, article, c.roles.financial, day);
+        case Told::IssueTotals: return SampleNewIssueArticleText(c.market, NewIssueArticle::Totals, article, c.roles.financial, day);
+        case Told::IssuePricing: return SampleNewIssueArticleText(c.market, NewIssueArticle::Pricing, article, c.roles.financial, day);
+        case Told::IssueComment: return SampleNewIssueArticleText(c.market, NewIssueArticle::Comment, article, c.roles.financial, day);
         case Told::FundValue: {
             // The fund of the folder, else the sample fund: a month-end net value its net-value page lists.
             const SampleSecurity* fund = c.security.kind == common::kKindFund ? &c.security : c.roles.fund;
