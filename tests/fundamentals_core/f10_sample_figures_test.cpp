@@ -3973,10 +3973,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 // The channels of the index: the articles of one day (a title page's) each their own text.
                 const std::regex issueNumber("第[0-9]+期");
                 for (const auto& channel : std::filesystem::directory_iterator(root / "Index")) {
-                    // The fund column written with the modules' own layouts.
-                    if (channel.path().filename() == "JJCX" ||
-                        !exists(channel.path() / "Titles_1.F10"))
-                        continue;
+                    if (!exists(channel.path() / "Titles_1.F10")) continue;
                     std::map<std::string, std::set<std::string>> days;  // by title page
                     for (const auto& [name, html] : articles(channel.path())) {
                         const std::string article = name.substr(name.find('/') + 1);
@@ -4531,9 +4528,18 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                                  }
                                  if (named == 0) f.push_back("ZXCX names no share");
                              }});
+        // A code list's folder holds the list its page shows, no article nobody reads.
+        rules.push_back({"全部基金代码, 全部中小板代码, 全部债券代码: the list only", [&](Faults& f) {
+                             for (const char* folder : {"Index/JJCX", "Index/ZXCX", "Index/ZQCX"}) {
+                                 if (!exists(root / folder)) continue;
+                                 if (!exists(root / folder / "1_Content.F10")) f.push_back(std::string(folder) + " holds no list");
+                                 for (const auto& entry : std::filesystem::directory_iterator(root / folder))
+                                     if (entry.path().filename() != "1_Content.F10") f.push_back(std::string(folder) + " holds " + entry.path().filename().string());
+                             }
+                         }});
         // A news period's title page holds the articles of its period.
         rules.push_back({"资讯: a year's titles dated in that year", [&](Faults& f) {
-                             for (const char* folder : {"Index/JJCX", "Index/JRTS", "Index/SSGG", "Debt/GZ/News"}) {
+                             for (const char* folder : {"Index/SGZQ", "Index/JRTS", "Index/SSGG", "Debt/GZ/News"}) {
                                  if (!exists(root / folder)) continue;
                                  for (int year = today / 10000 - 2; year < today / 10000; ++year) {
                                      const auto titles = root / folder / ("Titles_" + std::to_string(year) + ".F10");

@@ -277,12 +277,8 @@ constexpr ModuleFile kModules[] = {
     {F10Role::ConvertibleBond, 70, 0, "Debt/ZZ/SDCY", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::ConvertibleBond, 70, 84, "Debt/ZZ/SDCY", "%s_%d.F10", Numbers::ReportDates, kHolders},
 
-    // Market information (no folder per security).
-    {F10Role::Index, 81, 96, "Index/JJCX", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
-    {F10Role::Index, 81, 97, "Index/JJCX", "Titles_%d.F10", Numbers::Periods,
-     "S u=0 {3 i=$d$i t256=记者$i t256=基金周评第$d$i期 t256= t256=备注 u=0 T}"},
-    {F10Role::Index, 81, 98, "Index/JJCX", "%d_Content.F10", Numbers::Articles,
-     "S u=0 c=<html><body><p>第$d期：市场平稳运行。</p></body></html> x8"},
+    // Market information (no folder per security). The code lists: their list only, which is all
+    // their pages show.
     // The fund code list with links to the sample funds.
     {F10Role::Index, 81, 98, "Index/JJCX", "1_Content.F10", Numbers::None,
      "S u=0 c=<html><body><p>全部基金代码</p>{LINKS}</body></html> x8"},
