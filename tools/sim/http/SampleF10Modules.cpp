@@ -277,9 +277,8 @@ constexpr ModuleFile kModules[] = {
     {F10Role::ConvertibleBond, 70, 0, "Debt/ZZ/SDCY", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::ConvertibleBond, 70, 84, "Debt/ZZ/SDCY", "%s_%d.F10", Numbers::ReportDates, kHolders},
 
-    // Market information (no folder per security). The code lists: their list only, which is all
-    // their pages show.
-    // The fund code list with links to the sample funds.
+    // Market information (no folder per security): the code lists, each only the list its page
+    // shows; the fund code list links to the sample funds.
     {F10Role::Index, 81, 98, "Index/JJCX", "1_Content.F10", Numbers::None,
      "S u=0 c=<html><body><p>全部基金代码</p>{LINKS}</body></html> x8"},
     {F10Role::Index, 81, 98, "Index/ZXCX", "1_Content.F10", Numbers::None,
