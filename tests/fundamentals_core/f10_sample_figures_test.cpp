@@ -3493,7 +3493,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             const std::int32_t today = served.TradeDate();
             const auto key = [today](const std::string& code, const char* quantity) { return code + " " + quantity + " " + std::to_string(today); };
             TestFolder infoFolder;
-            sim::WriteSampleInfoFiles(served, infoFolder.Path());
+            sim::WriteSampleInfoFiles(served, infoFolder.Path(), {.movingQuotes = true});
             velmora::TJSXX messages;
             ASSERT_TRUE(velmora::TJSXXFile::LoadFromFile(infoFolder.Path() / (std::to_string(sim::SampleInfoOptions{}.messageSet) + "TodayjsxxList.dat"), messages));
             std::string opening = "none", board = "none";
@@ -3519,6 +3519,19 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(key(index->code, "开盘(较昨收)"), "行情", std::string(words));
                 ledger.Add(key(index->code, "开盘(较昨收)"), "即时消息 09:35",
                            said(opening, (std::string(name) + "((?:小幅|大幅)?(?:高开|低开)[0-9.]+%|平开)()").c_str()));
+            }
+            // The day still trades: no message of it is dated after the quotes' time (the closing
+            // comment waits for the close).
+            {
+                const auto quote = market.IndexQuote(*shanghai);
+                ASSERT_TRUE(quote);
+                std::int32_t newest = 0;
+                for (const auto& m : messages.messages) {
+                    const long seconds = std::lround((m.dateTime - std::floor(m.dateTime)) * 86400);
+                    newest = std::max(newest, static_cast<std::int32_t>(seconds / 3600 * 10000 + seconds / 60 % 60 * 100 + seconds % 60));
+                }
+                ledger.Add(key("000001", "行情时间"), "行情", double(quote->time));
+                ledger.Add(key("000001", "行情时间"), "行情与即时消息中较晚者", double(std::max(quote->time, newest)));
             }
             const auto shanghaiMinutes = market.Minutes(*shanghai, today);
             ASSERT_GT(shanghaiMinutes.size(), 140u);
@@ -3695,10 +3708,37 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(c + " 中签率", "公司概况", p.FirstIssue.LotteryRate);
             }
         }
+        // The day of each article of a news channel, as its title pages date it (yyyymmdd by the
+        // article's number).
+        const auto articleDays = [&](const std::filesystem::path& folder) {
+            std::map<std::int32_t, std::int32_t> days;
+            if (exists(folder))
+                for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                    if (!entry.path().filename().string().starts_with("Titles_")) continue;
+                    for (const auto& t : Load(entry.path(), TIndexNewsFile::LoadTitles).Titles) {
+                        const std::chrono::year_month_day day(std::chrono::sys_days(std::chrono::year(1899) / 12 / 30) +
+                                                              std::chrono::days(static_cast<int>(t.DateTime)));
+                        days[t.ArticleNo] = static_cast<int>(day.year()) * 10000 + static_cast<int>(static_cast<unsigned>(day.month())) * 100 +
+                                            static_cast<int>(static_cast<unsigned>(day.day()));
+                    }
+                }
+            return days;
+        };
+        // An article of a new-issue channel tells the issues the new-issue page lists that were issued
+        // by its day, one of a past year only those of that year; with none, it says the sample had
+        // none that year.
+        const auto issuedBy = [&](std::int32_t issued, std::int32_t day) {
+            return issued <= day && (day / 10000 == today / 10000 || issued / 10000 == day / 10000);
+        };
+        const auto noneIn = [](std::int32_t day) {
+            return std::to_string(day / 10000) + "年截至" + std::to_string(day / 100 % 100) + "月" + std::to_string(day % 100) + "日，样本市场无新股发行";
+        };
+        const auto articleNumber = [](const std::string& name) { return std::stoi(name.substr(name.rfind('/') + 1)); };
         // The allotment articles tell the lotteries of the new issues: each issue's date and rate.
         if (exists(root / "Index/XGFX/IndexNewStock.F10") && exists(root / "Index/SGZQ"))
-            rules.push_back({"新股申购中签: every article names the new issues' lotteries", [&](Faults& f) {
+            rules.push_back({"新股申购中签: every article names the new issues' lotteries by its day", [&](Faults& f) {
                                  const auto issues = Load(root / "Index/XGFX/IndexNewStock.F10", TIndexNewStockFile::LoadFromStream).Stocks;
+                                 const auto days = articleDays(root / "Index/SGZQ");
                                  const std::regex lottery("([0-9]{6})[^0-9]*?中签率([0-9.]+)%，发行日期([0-9]{4})-([0-9]{2})-([0-9]{2})");
                                  std::size_t articles = 0;
                                  for (const auto& entry : std::filesystem::directory_iterator(root / "Index/SGZQ")) {
@@ -3709,8 +3749,20 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                                      for (auto it = std::sregex_iterator(html.begin(), html.end(), lottery); it != std::sregex_iterator(); ++it)
                                          told[(*it)[1].str()] = {std::stod((*it)[2].str()), std::stoi((*it)[3].str() + (*it)[4].str() + (*it)[5].str())};
                                      const std::string where = entry.path().filename().string() + " ";
+                                     const auto dated = days.find(articleNumber(entry.path().filename().string()));
+                                     if (dated == days.end()) {
+                                         f.push_back(where + "on no title page");
+                                         continue;
+                                     }
+                                     const std::int32_t day = dated->second;
+                                     std::size_t due = 0;
                                      for (const auto& r : issues) {
                                          const auto one = told.find(r.Code.Text());
+                                         if (!issuedBy(r.ListingDate, day)) {
+                                             if (one != told.end()) f.push_back(where + "of " + std::to_string(day) + " names " + r.Code.Text() + " issued " + std::to_string(r.ListingDate));
+                                             continue;
+                                         }
+                                         ++due;
                                          if (one == told.end()) {
                                              f.push_back(where + "does not name " + r.Code.Text());
                                              continue;
@@ -3725,6 +3777,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                                                              std::to_string(p.FirstIssue.LotteryRate));
                                          }
                                      }
+                                     if (due == 0 && html.find(noneIn(day)) == std::string::npos) f.push_back(where + "of " + std::to_string(day) + " does not say its year had no issue: " + html);
                                  }
                                  if (articles == 0) f.push_back("no allotment article");
                              }});
@@ -3753,31 +3806,55 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                     return p;
                 };
                 std::map<std::string, TIndexNewStock> issues;
-                double raised = 0;
-                for (const auto& r : Load(root / "Index/XGFX/IndexNewStock.F10", TIndexNewStockFile::LoadFromStream).Stocks)
-                    issues[r.Code.Text()] = r, raised += std::round(r.Price * r.Shares * 100) / 100;
+                for (const auto& r : Load(root / "Index/XGFX/IndexNewStock.F10", TIndexNewStockFile::LoadFromStream).Stocks) issues[r.Code.Text()] = r;
                 std::size_t profiles = 0;
                 const std::regex totals("近期共([0-9]+)只新股发行，合计募集资金([0-9.]+)万元；其中([0-9]{6})[^0-9]*发行([0-9.]+)万股，募集资金([0-9.]+)万元");
+                // The issues by an article's day and the funds they raised; an article of a day
+                // without any says so.
+                const auto due = [&](const std::map<std::int32_t, std::int32_t>& days, const std::string& name, const std::string& html) {
+                    const auto dated = days.find(articleNumber(name));
+                    std::pair<std::size_t, double> sum{0, 0.0};
+                    if (dated == days.end()) {
+                        f.push_back(name + " on no title page");
+                        return sum;
+                    }
+                    for (const auto& [code, r] : issues)
+                        if (issuedBy(r.ListingDate, dated->second)) ++sum.first, sum.second += std::round(r.Price * r.Shares * 100) / 100;
+                    if (sum.first == 0 && html.find(noneIn(dated->second)) == std::string::npos)
+                        f.push_back(name + " of " + std::to_string(dated->second) + " does not say its year had no issue: " + html);
+                    return sum;
+                };
+                const auto told = [&](const std::map<std::int32_t, std::int32_t>& days, const std::string& name, const TIndexNewStock& issue) {
+                    const auto dated = days.find(articleNumber(name));
+                    if (dated != days.end() && !issuedBy(issue.ListingDate, dated->second))
+                        f.push_back(name + " of " + std::to_string(dated->second) + " tells " + issue.Code.Text() + " issued " + std::to_string(issue.ListingDate));
+                };
+                const auto totalDays = articleDays(root / "Index/XGTJ");
                 for (const auto& [name, html] : articles(root / "Index/XGTJ")) {
+                    const auto [count, raisedBy] = due(totalDays, name, html);
+                    if (count == 0) continue;
                     std::smatch m;
                     if (!std::regex_search(html, m, totals)) {
                         f.push_back(name + " names no totals: " + html);
                         continue;
                     }
-                    if (std::stoul(m[1].str()) != issues.size()) f.push_back(name + " " + m[1].str() + " issues of " + std::to_string(issues.size()));
-                    Near(f, name + " 合计募集资金", number(m, 2), raised, 0.005);
+                    if (std::stoul(m[1].str()) != count) f.push_back(name + " " + m[1].str() + " issues of " + std::to_string(count));
+                    Near(f, name + " 合计募集资金", number(m, 2), raisedBy, 0.005);
                     const auto issue = issues.find(m[3].str());
                     if (issue == issues.end()) {
                         f.push_back(name + " " + m[3].str() + " not on 新股发行信息");
                         continue;
                     }
+                    told(totalDays, name, issue->second);
                     Near(f, name + " 发行量", number(m, 4), issue->second.Shares, 0.005);
                     Near(f, name + " 募集资金", number(m, 5), issue->second.Price * issue->second.Shares, 0.006);
                     if (const auto p = profile(issue->first)) ++profiles, Near(f, name + " 募集资金 公司概况", number(m, 5), p->FirstIssue.Raised, 0.005);
                 }
                 const std::regex priced("([0-9]{6})[^0-9]*?(?:发行价|以)([0-9.]+)元[^0-9]*市盈率([0-9.]+)倍");
-                for (const char* folder : {"Index/XGYJ", "Index/XGQZ"})
+                for (const char* folder : {"Index/XGYJ", "Index/XGQZ"}) {
+                    const auto days = articleDays(root / folder);
                     for (const auto& [name, html] : articles(root / folder)) {
+                        if (due(days, name, html).first == 0) continue;
                         std::smatch m;
                         if (!std::regex_search(html, m, priced)) {
                             f.push_back(name + " names no price: " + html);
@@ -3788,6 +3865,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                             f.push_back(name + " " + m[1].str() + " not on 新股发行信息");
                             continue;
                         }
+                        told(days, name, issue->second);
                         Near(f, name + " 发行价", number(m, 2), issue->second.Price, 0.005);
                         if (const auto p = profile(issue->first)) {
                             ++profiles;
@@ -3795,6 +3873,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                             Near(f, name + " 发行市盈率 公司概况", number(m, 3), p->FirstIssue.PriceEarnings, 0.005);
                         }
                     }
+                }
                 if (profiles == 0 && std::string_view(tree.first) == "normal") f.push_back("no new issue's profile to compare with");
                 // A fund's month-end net values, as its net-value page of the year lists them.
                 const std::regex valued("（([0-9]{6})）([0-9]{4})-([0-9]{2})-([0-9]{2})单位净值([0-9.]+)元，累计净值([0-9.]+)元");
@@ -3894,10 +3973,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 // The channels of the index: the articles of one day (a title page's) each their own text.
                 const std::regex issueNumber("第[0-9]+期");
                 for (const auto& channel : std::filesystem::directory_iterator(root / "Index")) {
-                    // The fund column written with the modules' own layouts.
-                    if (channel.path().filename() == "JJCX" ||
-                        !exists(channel.path() / "Titles_1.F10"))
-                        continue;
+                    if (!exists(channel.path() / "Titles_1.F10")) continue;
                     std::map<std::string, std::set<std::string>> days;  // by title page
                     for (const auto& [name, html] : articles(channel.path())) {
                         const std::string article = name.substr(name.find('/') + 1);
@@ -4452,9 +4528,18 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                                  }
                                  if (named == 0) f.push_back("ZXCX names no share");
                              }});
+        // A code list's folder holds the list its page shows, no article nobody reads.
+        rules.push_back({"全部基金代码, 全部中小板代码, 全部债券代码: the list only", [&](Faults& f) {
+                             for (const char* folder : {"Index/JJCX", "Index/ZXCX", "Index/ZQCX"}) {
+                                 if (!exists(root / folder)) continue;
+                                 if (!exists(root / folder / "1_Content.F10")) f.push_back(std::string(folder) + " holds no list");
+                                 for (const auto& entry : std::filesystem::directory_iterator(root / folder))
+                                     if (entry.path().filename() != "1_Content.F10") f.push_back(std::string(folder) + " holds " + entry.path().filename().string());
+                             }
+                         }});
         // A news period's title page holds the articles of its period.
         rules.push_back({"资讯: a year's titles dated in that year", [&](Faults& f) {
-                             for (const char* folder : {"Index/JJCX", "Index/JRTS", "Index/SSGG", "Debt/GZ/News"}) {
+                             for (const char* folder : {"Index/SGZQ", "Index/JRTS", "Index/SSGG", "Debt/GZ/News"}) {
                                  if (!exists(root / folder)) continue;
                                  for (int year = today / 10000 - 2; year < today / 10000; ++year) {
                                      const auto titles = root / folder / ("Titles_" + std::to_string(year) + ".F10");

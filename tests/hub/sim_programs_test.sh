@@ -18,6 +18,31 @@ for program in "$sim" "$httpsim"; do
   grep -q "^usage: $(basename "$program") " <<<"$out" || fail "$(basename "$program") --help prints no usage: $out"
 done
 
+# The plain text of a packed file (an int32 length, then a zlib stream), its GB text as UTF-8.
+unpacked() { perl -MCompress::Zlib -0777 -ne 'print uncompress(substr($_, 4))' "$1" | tr -d '\0' | iconv -c -f GB18030 -t UTF-8; }
+
+# day_messages FOLDER LAST TIME: today's message list of the HTTP simulator's sample files holds
+# the day's messages up to LAST of the opening comment (1), the bank board's (2) and the closing
+# comment (3), no later one, and the stamp is the newest one's time of day; the list of all
+# messages holds the same of today's.
+day_messages() {
+  local folder=$1 last=$2 time=$3 n list stamp
+  local titles=("" "沪深两市早盘" "午后" "收盘点评：沪指")
+  stamp=$(head -n 1 "$folder/181update.txt" 2>/dev/null | tr -d '\r')
+  [ "${stamp#* }" = "$time" ] || fail "$folder: message stamp '$stamp', not at $time"
+  for list in 181TodayjsxxList.dat 181jsxxList.dat; do
+    local text
+    text=$(unpacked "$folder/$list")
+    for n in 1 2 3; do
+      if [ "$n" -le "$last" ]; then
+        grep -qaF -- "${titles[n]}" <<<"$text" || fail "$folder/$list: no ${titles[n]}"
+      else
+        ! grep -qaF -- "${titles[n]}" <<<"$text" || fail "$folder/$list: ${titles[n]} before its time"
+      fi
+    done
+  done
+}
+
 # refused WHAT PROGRAM ARGS...: the program ends at once with a non-zero code and says WHAT.
 refused() {
   local what=$1
@@ -125,8 +150,25 @@ else
     [[ $headline == "http://127.0.0.1:$port/news/"* ]] || fail "a headline links elsewhere: $headline"
     [ "$(get "${headline#http://127.0.0.1:$port}")" = "HTTP/1.0 200 OK" ] || fail "the headline's page $headline is not served"
     grep -q "href=http://127.0.0.1:$port/UpDownFileA/" "$tmp/web/UpDownFileA/Dir.aspx" || fail "the add-on list links elsewhere"
+    # Started as the demo starts it, beside velmora-sim's moving quotes: the day still trades, so the
+    # messages end before the quotes' time (14:27:00 on) and the closing comment is not out yet.
+    day_messages "$tmp/web" 2 13:10:00
   else
     fail "velmora-httpsim --sample-info did not listen"
+  fi
+  stop_sim_servers
+
+  # With --still-quotes, as velmora-sim with it, the day has closed: its every message is out.
+  mkdir -p "$tmp/still"
+  if start_sim_server velmora-httpsim "$port" "$tmp/still.log" "$httpsim" --sample-info --still-quotes --trade-date 20261214 "$tmp/still" "$port"; then
+    # The messages are written before the research files.
+    until grep -q "^writing the research files" "$tmp/still.log"; do
+      kill -0 "${sim_pids[-1]}" 2>/dev/null || break
+      sleep 0.1
+    done
+    day_messages "$tmp/still" 3 15:05:00
+  else
+    fail "velmora-httpsim --sample-info --still-quotes did not listen"
   fi
   stop_sim_servers
 fi

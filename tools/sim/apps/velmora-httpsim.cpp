@@ -32,6 +32,9 @@ constexpr const char* kUsage =
     "                         (amounts of 12 digits, percentages in the millions, each name as long\n"
     "                         as the shortest field holding it, plans of three lines); start\n"
     "                         velmora-sim with it too\n"
+    "  --still-quotes         with --sample-info: the day has closed, as velmora-sim's with the same\n"
+    "                         switch, and its messages are all out; by default the day still trades\n"
+    "                         beside velmora-sim's moving quotes, and the messages after its time wait\n"
     "  --trade-date YYYYMMDD  the sample day (by default the last trading day up to today)\n"
     "  --ignore-range         answer range requests with the whole file, as a server without ranges does\n"
     "  -h, --help             this text\n";
@@ -39,6 +42,7 @@ constexpr const char* kUsage =
 struct CommandLine {
     bool sampleInfo = false;
     bool ignoreRange = false;
+    bool movingQuotes = true;  // velmora-sim's default
     sim::SampleFigures figures = sim::SampleFigures::Normal;
     std::int32_t tradeDate = 0;
     std::filesystem::path folder;
@@ -60,6 +64,8 @@ std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::stri
             line.sampleInfo = true;
         } else if (arg == "--market-wide-figures") {
             line.figures = sim::SampleFigures::MarketWide;
+        } else if (arg == "--still-quotes") {
+            line.movingQuotes = false;
         } else if (arg == "--ignore-range") {
             line.ignoreRange = true;
         } else if (arg == "--trade-date") {
@@ -143,7 +149,7 @@ int main(int argc, char** argv) {
         if (line->sampleInfo) {
             std::cout << "replies for files older than this start wait until the sample files are written" << std::endl;
             const sim::SampleMarket market{sim::SampleMarketOptions{.tradeDate = sim::SampleDayOf(line->tradeDate), .figures = line->figures}};
-            Writing("the info files", [&] { sim::WriteSampleInfoFiles(market, folder, {.baseUrl = server.Url("/")}); });
+            Writing("the info files", [&] { sim::WriteSampleInfoFiles(market, folder, {.baseUrl = server.Url("/"), .movingQuotes = line->movingQuotes}); });
             Writing("the research files", [&] { sim::WriteSampleResearchFiles(market, folder); });
             Writing("the fundamentals and their text pages", [&] { sim::WriteSampleF10Files(market, folder, {}, line->figures); });
             std::printf("sample files of %d written in %.1f s; answering\n", market.TradeDate(), SecondsSince(start));

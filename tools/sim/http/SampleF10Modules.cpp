@@ -277,13 +277,8 @@ constexpr ModuleFile kModules[] = {
     {F10Role::ConvertibleBond, 70, 0, "Debt/ZZ/SDCY", "%s_DateList.F10", Numbers::None, kDateList},
     {F10Role::ConvertibleBond, 70, 84, "Debt/ZZ/SDCY", "%s_%d.F10", Numbers::ReportDates, kHolders},
 
-    // Market information (no folder per security).
-    {F10Role::Index, 81, 96, "Index/JJCX", "FileList.F10", Numbers::None, "S u=4 {3 Y t256=}"},
-    {F10Role::Index, 81, 97, "Index/JJCX", "Titles_%d.F10", Numbers::Periods,
-     "S u=0 {3 i=$d$i t256=记者$i t256=基金周评第$d$i期 t256= t256=备注 u=0 T}"},
-    {F10Role::Index, 81, 98, "Index/JJCX", "%d_Content.F10", Numbers::Articles,
-     "S u=0 c=<html><body><p>第$d期：市场平稳运行。</p></body></html> x8"},
-    // The fund code list with links to the sample funds.
+    // Market information (no folder per security): the code lists, each only the list its page
+    // shows; the fund code list links to the sample funds.
     {F10Role::Index, 81, 98, "Index/JJCX", "1_Content.F10", Numbers::None,
      "S u=0 c=<html><body><p>全部基金代码</p>{LINKS}</body></html> x8"},
     {F10Role::Index, 81, 98, "Index/ZXCX", "1_Content.F10", Numbers::None,
@@ -1294,10 +1289,10 @@ std::string NewsArticle(const LayoutContext& c) {
             if (!small.empty()) Replace(out, "{SMALL}", NoBlanks(small[nth(small.size())]->name));
             return out;
         }
-        case Told::Lotteries: return SampleNewIssueArticleText(c.market, NewIssueArticle::Lotteries, article, c.roles.financial);
-        case Told::IssueTotals: return SampleNewIssueArticleText(c.market, NewIssueArticle::Totals, article, c.roles.financial);
-        case Told::IssuePricing: return SampleNewIssueArticleText(c.market, NewIssueArticle::Pricing, article, c.roles.financial);
-        case Told::IssueComment: return SampleNewIssueArticleText(c.market, NewIssueArticle::Comment, article, c.roles.financial);
+        case Told::Lotteries: return SampleNewIssueArticleText(c.market, NewIssueArticle::Lotteries, article, c.roles.financial, day);
+        case Told::IssueTotals: return SampleNewIssueArticleText(c.market, NewIssueArticle::Totals, article, c.roles.financial, day);
+        case Told::IssuePricing: return SampleNewIssueArticleText(c.market, NewIssueArticle::Pricing, article, c.roles.financial, day);
+        case Told::IssueComment: return SampleNewIssueArticleText(c.market, NewIssueArticle::Comment, article, c.roles.financial, day);
         case Told::FundValue: {
             // The fund of the folder, else the sample fund: a month-end net value its net-value page lists.
             const SampleSecurity* fund = c.security.kind == common::kKindFund ? &c.security : c.roles.fund;

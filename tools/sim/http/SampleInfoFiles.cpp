@@ -1,6 +1,7 @@
 // The HTTP data server's info files of the sample market.
 #include "tools/sim/http/SampleInfoFiles.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -358,7 +359,6 @@ SampleInfoFiles WriteSampleInfoFiles(const SampleMarket& market, const std::file
 
     // Instant messages: the stamp, today's list and all messages.
     const std::string set = std::to_string(options.messageSet);
-    WriteFile(folder / (set + "update.txt"), SampleDateTimeText(today, 150500) + "\r\n");
     Message messages[std::size(kMessages)];
     const std::pair<std::string, std::string> told[] = {OpeningComment(market), BankBoardComment(market), ClosingComment(market)};
     for (std::size_t i = 0; i < std::size(kMessages); ++i) {
@@ -380,11 +380,24 @@ SampleInfoFiles WriteSampleInfoFiles(const SampleMarket& market, const std::file
     }
     for (Message& m : messages)
         if (m.id == 5) m.text = subscription.c_str();
-    SampleInfoFilesWritePacked(folder / (set + "TodayjsxxList.dat"), MessageList(today, messages, kTodayMessages));
-    SampleInfoFilesWritePacked(folder / (set + "jsxxList.dat"), MessageList(today, messages, static_cast<int>(std::size(kMessages))));
-    made.todayMessages = kTodayMessages;
+    // Only what the market's day has reached: a day still trading has no later message yet. The
+    // stamp is the newest message's time.
+    const int tradedTo = options.movingQuotes ? QuoteMotion::MoveTime(0) : 235959;
+    std::vector<Message> listed;
+    int todays = 0, newest = 0;
+    for (const Message& m : messages) {
+        const bool ofToday = m.date ? m.date == today : m.daysBack == 0;
+        if (ofToday && m.hhmmss > tradedTo) continue;
+        listed.push_back(m);
+        if (m.id <= kTodayMessages) ++todays;
+        if (ofToday) newest = std::max(newest, m.hhmmss);
+    }
+    WriteFile(folder / (set + "update.txt"), SampleDateTimeText(today, newest) + "\r\n");
+    SampleInfoFilesWritePacked(folder / (set + "TodayjsxxList.dat"), MessageList(today, listed.data(), todays));
+    SampleInfoFilesWritePacked(folder / (set + "jsxxList.dat"), MessageList(today, listed.data(), static_cast<int>(listed.size())));
+    made.todayMessages = todays;
     made.firstMessageText = messages[0].text;
-    made.allMessages = static_cast<int>(std::size(kMessages));
+    made.allMessages = static_cast<int>(listed.size());
 
     // News: a leading line, then link, time and title per headline.
     const std::string amountHeadline = MorningAmountHeadline(market);

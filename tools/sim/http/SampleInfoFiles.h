@@ -15,6 +15,9 @@ struct SampleInfoOptions {
     std::int32_t today = 0;  // yyyymmdd of the files' "today"; 0: the local date now
     std::string token = "TK20261214SIM";
     std::string baseUrl = "http://127.0.0.1:27580/";  // where the server serves the folder: the files' links
+    // Beside the market server's moving quotes the day still trades (from the first move's time
+    // on), so today's messages end before it; beside still quotes the day has closed.
+    bool movingQuotes = false;
 };
 
 // Where the files lie under the served folder (the client's default addresses).
@@ -23,7 +26,7 @@ inline constexpr char kSampleNewsFile[] = "newslist.txt";
 
 // What the generated folder holds, for the tests.
 struct SampleInfoFiles {
-    int todayMessages = 0;   // in "<set>TodayjsxxList.dat", all unread, ids 1..n
+    int todayMessages = 0;   // in "<set>TodayjsxxList.dat", all unread, ids 1..n, as far as the day has come
     int allMessages = 0;     // in "<set>jsxxList.dat"
     int headlines = 0;       // groups of the news list
     int mineEntriesPerFile = 0;  // groups per info-mine index file: one today, the rest earlier

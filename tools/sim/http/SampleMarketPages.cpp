@@ -115,35 +115,58 @@ std::string NewStocksLayout(const SampleMarket& market, bool listings) {
 std::string SampleNewIssuesLayout(const SampleMarket& market) { return NewStocksLayout(market, false); }
 std::string SampleNewListingsLayout(const SampleMarket& market) { return NewStocksLayout(market, true); }
 
-std::string SampleNewIssueLotteriesText(const SampleMarket& market) {
-    const auto shares = ListedAShares(market);
-    const std::size_t count = std::min<std::size_t>(5, shares.size());
+namespace {
+
+// The lotteries of `issues`, newest first.
+std::string LotteriesText(const SampleMarket& market, const std::vector<const SampleSecurity*>& issues) {
     std::string text;
-    for (std::size_t i = 0; i < count; ++i) {
-        const SampleSecurity& s = *shares[shares.size() - 1 - i];
-        const SampleFirstIssue issue = SampleFirstIssueOf(market, s);
+    for (const SampleSecurity* s : issues) {
+        const SampleFirstIssue issue = SampleFirstIssueOf(market, *s);
         char line[96];
         std::snprintf(line, sizeof line, "中签率%.4f%%，发行日期%04d-%02d-%02d", issue.lotteryRate, issue.issueDate / 10000,
                       issue.issueDate / 100 % 100, issue.issueDate % 100);
-        text += (i ? "；" : "") + s.code + NameToken(s.name) + line;
+        text += (text.empty() ? "" : "；") + s->code + NameToken(s->name) + line;
     }
     return text.empty() ? "近期无新股发行。" : text + "。";
 }
 
-std::string SampleNewIssueArticleText(const SampleMarket& market, NewIssueArticle kind, int article, const SampleSecurity* financial) {
+// The newest issues (those SampleNewIssuesLayout lists), newest first; as of a past year's `day`
+// only those of that year issued by then.
+std::vector<const SampleSecurity*> NewIssuesBy(const SampleMarket& market, std::int32_t day) {
     const auto shares = ListedAShares(market);
     const std::size_t count = std::min<std::size_t>(5, shares.size());
-    if (count == 0) return "近期无新股发行。";
+    const bool pastYear = day / 10000 < market.TradeDate() / 10000;
+    std::vector<const SampleSecurity*> issues;
+    for (std::size_t i = 0; i < count; ++i) {
+        const SampleSecurity* s = shares[shares.size() - 1 - i];
+        const std::int32_t issued = SampleFirstIssueOf(market, *s).issueDate;
+        if (!pastYear || (issued <= day && issued / 10000 == day / 10000)) issues.push_back(s);
+    }
+    return issues;
+}
+
+}  // namespace
+
+std::string SampleNewIssueLotteriesText(const SampleMarket& market) { return LotteriesText(market, NewIssuesBy(market, market.TradeDate())); }
+
+std::string SampleNewIssueArticleText(const SampleMarket& market, NewIssueArticle kind, int article, const SampleSecurity* financial,
+                                      std::int32_t day) {
+    const auto issues = NewIssuesBy(market, day);
+    const std::size_t count = issues.size();
+    if (count == 0)
+        return day / 10000 < market.TradeDate() / 10000 ? std::to_string(day / 10000) + "年截至" + std::to_string(day / 100 % 100) + "月" +
+                                                              std::to_string(day % 100) + "日，样本市场无新股发行。"
+                                                        : "近期无新股发行。";
     // The article's issue: the newest for the first article of a day, the next newest for the next.
-    const SampleSecurity& s = *shares[shares.size() - 1 - static_cast<std::size_t>(std::max(article - 1, 0)) % count];
+    const SampleSecurity& s = *issues[static_cast<std::size_t>(std::max(article - 1, 0)) % count];
     const SampleFirstIssue issue = SampleFirstIssueOf(market, s);
     const std::string named = s.code + NameToken(s.name);
     char text[160];
     switch (kind) {
-        case NewIssueArticle::Lotteries: return "本期关注" + named + "。" + SampleNewIssueLotteriesText(market);
+        case NewIssueArticle::Lotteries: return "本期关注" + named + "。" + LotteriesText(market, issues);
         case NewIssueArticle::Totals: {
             double raised = 0;
-            for (std::size_t i = 0; i < count; ++i) raised += SampleFirstIssueOf(market, *shares[shares.size() - 1 - i]).raised;
+            for (const SampleSecurity* one : issues) raised += SampleFirstIssueOf(market, *one).raised;
             std::snprintf(text, sizeof text, "近期共%zu只新股发行，合计募集资金%.2f万元；其中", count, raised);
             std::string out = text + named;
             std::snprintf(text, sizeof text, "发行%.2f万股，募集资金%.2f万元。", issue.shares, issue.raised);

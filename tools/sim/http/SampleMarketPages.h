@@ -30,9 +30,12 @@ std::string SampleNewIssueLotteriesText(const SampleMarket& market);
 // (SampleNewIssueLotteriesText) after the one issue the article features; their count and
 // the funds they raised, with one issue's shares and funds; one issue's price and price-earnings
 // ratio as its profile gives them, priced or commented. The `article`th article of a day (from 1)
-// tells the `article`th newest issue; `financial` the company of the financial layouts.
+// tells the `article`th newest issue; `financial` the company of the financial layouts. An article
+// of a past year's day (yyyymmdd) tells only the issues of that year up to that day, or that the
+// sample had none.
 enum class NewIssueArticle { Lotteries, Totals, Pricing, Comment };
-std::string SampleNewIssueArticleText(const SampleMarket& market, NewIssueArticle kind, int article, const SampleSecurity* financial);
+std::string SampleNewIssueArticleText(const SampleMarket& market, NewIssueArticle kind, int article, const SampleSecurity* financial,
+                                      std::int32_t day);
 // The shares the share-reform pages list, in their order: each row's notices link opens the share's
 // notices, so whoever writes the pages writes those notices too.
 std::vector<const SampleSecurity*> SampleReformShares(const SampleMarket& market);
