@@ -1056,7 +1056,7 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
                          newest = std::to_string(row.Year) + "年度：" + schemes[row.Year];
                      if (!schemes.contains(row.Year)) continue;
                      char cash[32];
-                     std::snprintf(cash, sizeof cash, "10派%.2f元", row.Cash);
+                     std::snprintf(cash, sizeof cash, "10派%.2f元(含税)", row.Cash);
                      const std::string& text = schemes[row.Year];
                      const auto has = [&](const std::string& part) { return text.find(part) != std::string::npos; };
                      const bool agrees = (row.Cash > 0) == has(cash) && (row.Bonus > 0) == has("送" + number(row.Bonus) + "股") &&
@@ -1129,7 +1129,7 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
                      if (std::find(reportDates.begin(), reportDates.end(), d) == reportDates.end()) continue;
                      const std::string plan = Utf8(Load(dated("Stock/CWZB", s, d), TStockCWZBFile::LoadFromStream).DividendPlan.Text());
                      char cash[32];
-                     std::snprintf(cash, sizeof cash, "10派%.2f元", row.Cash);
+                     std::snprintf(cash, sizeof cash, "10派%.2f元(含税)", row.Cash);
                      const bool paid = row.Cash > 0 || row.Bonus > 0 || row.Reserve > 0;
                      if ((row.Cash > 0) != (plan.find(cash) != std::string::npos) || paid == (plan.find("不分配") != std::string::npos))
                          f.push_back(s->code + " " + std::to_string(row.Year) + " 分配预案 " + plan);

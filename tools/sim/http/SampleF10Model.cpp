@@ -686,10 +686,10 @@ std::string SampleSchemeText(const SampleDividend& r) {
     if (!SamplePaid(r)) return "不分配不转增";
     char text[96];
     std::string out = "10";
-    if (r.cash > 0) std::snprintf(text, sizeof text, "派%.2f元", r.cash), out += text;
+    // Cash is always paid before tax, whatever else the scheme gives.
+    if (r.cash > 0) std::snprintf(text, sizeof text, "派%.2f元(含税)", r.cash), out += text;
     if (r.bonus > 0) std::snprintf(text, sizeof text, "送%g股", r.bonus), out += text;
     if (r.reserve > 0) std::snprintf(text, sizeof text, "转增%g股", r.reserve), out += text;
-    if (r.cash > 0 && r.bonus == 0 && r.reserve == 0) out += "(含税)";
     return out;
 }
 
