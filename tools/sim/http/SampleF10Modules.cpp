@@ -1300,10 +1300,10 @@ std::string NewsArticle(const LayoutContext& c) {
         case Told::IssuePricing: return SampleNewIssueArticleText(c.market, NewIssueArticle::Pricing, article, c.roles.financial);
         case Told::IssueComment: return SampleNewIssueArticleText(c.market, NewIssueArticle::Comment, article, c.roles.financial);
         case Told::FundValue: {
-            // The fund of the folder, else the sample fund: a month-end net value its net-value page lists.
+            // The fund of the folder, else the sample fund: a net value its net-value page lists.
             const SampleSecurity* fund = c.security.kind == common::kKindFund ? &c.security : c.roles.fund;
             if (!fund) return "基金市场运行平稳。";
-            // The newest month ends before the article's day, as that year's net-value page lists them.
+            // The newest values published before the article's day, as that year's net-value page lists them.
             std::vector<SampleNetValue> values;
             for (const int year : {day / 10000, day / 10000 - 1})
                 for (const SampleNetValue& v : SampleNetValues(*fund, year, tradeDate))
