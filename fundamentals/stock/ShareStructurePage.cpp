@@ -164,7 +164,7 @@ TGBJGFrame::TGBJGFrame() {
     pie.title = U(" 流通、非流通股比例图 ");
     chrProportion_ = new TPageChart(pie, pnlPie_);
     chrProportion_->setObjectName("chrProportion");
-    tableTitle_ = NewTitleBar(pnlChange_, U(" 最新股本结构表 "), kShareStructureTitleHeight);
+    tableTitle_ = NewTitleBar(pnlChange_, U(" 最新股本结构表 "), kShareStructureTitleHeight, &tableCaption_);
     TLChange_ = new QTreeWidget(pnlChange_);
     TLChange_->setObjectName("TLChange");
     TLChange_->setHeaderLabels({U("项目"), U("数量(万股)"), U("占总股本比例")});
@@ -280,6 +280,14 @@ void TGBJGFrame::FillStructure() {
     }
     TLChange_->expandAll();
     TLChange_->setUpdatesEnabled(true);
+
+    // A past date's snapshot is not the newest: its captions name the date they show.
+    const auto list = item_->DateList();
+    const auto& dates = list->Dates;
+    const bool newest = data->Date <= 0 || dates.empty() || static_cast<std::uint32_t>(data->Date) >= *std::max_element(dates.begin(), dates.end());
+    const QString shown = newest ? QString() : U("（") + QString::fromStdString(f10::TTimeUtil::IntToDateText(data->Date)) + U("）");
+    tableCaption_->setText(newest ? U(" 最新股本结构表 ") : U(" 股本结构表") + shown + ' ');
+    chrStructure_->SetTitle(newest ? U(" 最新股本结构图 ") : U(" 股本结构图") + shown + ' ');
 
     const TStructurePies pies = StructurePies(*data);
     auto apply = [](TPageChart* pie, const std::vector<TStructureSlice>& slices) {

@@ -10,6 +10,7 @@
 #include "fundamentals/viewer/ChildBaseFrame.h"
 
 class QComboBox;
+class QLabel;
 class QTreeWidget;
 
 namespace corvane {
@@ -74,6 +75,7 @@ public:
     TPageChart* StructurePie() const { return chrStructure_; }
     TPageChart* ProportionPie() const { return chrProportion_; }
     TPageChart* HistoryChart() const { return chrHistory_; }
+    QLabel* TableCaption() const { return tableCaption_; }
 
     static constexpr int kWidth = 833;
 
@@ -95,6 +97,7 @@ private:
     TPageChart* chrStructure_;
     TPageChart* chrProportion_;
     QWidget* tableTitle_;
+    QLabel* tableCaption_ = nullptr;
     QTreeWidget* TLChange_;
     QWidget* pnlHistory_;
     QComboBox* ComboBoxHisotryDateType_;

@@ -419,6 +419,44 @@ TEST_F(HoldingPagesTest, ShareStructurePageShowsTheTreeThePiesAndTheHistory) {
                                           page.History()->topLevelItem(0)->text(1) == U("　定期报告"); }, 30000));
 }
 
+// The captions over the snapshot say which one it is: the newest, or a past date's with that date,
+// by change dates and by report dates.
+TEST_F(HoldingPagesTest, ShareStructureCaptionsNameThePastDateShown) {
+    TGBJGFrame page;
+    const sim::SampleSecurity& share = *env_.market.Find("600000", common::kMarketShanghai);
+    const auto amounts = sim::SampleShareStructure(share);
+    Open(page, "600000", [&] {
+        return page.DateCombo()->count() > 1 && page.Structure()->topLevelItemCount() == 1 &&
+               page.Structure()->topLevelItem(0)->text(1) == AmountText(amounts[0], 2);
+    });
+    for (const int dateType : {0, 1}) {
+        SCOPED_TRACE(dateType == 0 ? "change dates" : "report dates");
+        if (dateType == 1) {
+            page.DateTypeCombo()->setCurrentIndex(1);
+            emit page.DateTypeCombo()->activated(1);
+            env_.Settle();
+            viewertest::Settle();
+            ASSERT_TRUE(ProcessUntil([&] { return page.DateCombo()->count() > 1 && page.Structure()->topLevelItem(0)->text(1) != U("0.00"); }, 30000));
+        }
+        EXPECT_EQ(page.TableCaption()->text(), U(" 最新股本结构表 "));
+        EXPECT_EQ(page.StructurePie()->Model().title, U(" 最新股本结构图 "));
+        // A past date: its snapshot under captions that name it.
+        const QString past = page.DateCombo()->itemText(1);
+        const QString newestTotal = page.Structure()->topLevelItem(0)->text(1);
+        page.DateCombo()->setCurrentIndex(1);
+        emit page.DateCombo()->activated(1);
+        ASSERT_TRUE(ProcessUntil([&] { return page.TableCaption()->text() != U(" 最新股本结构表 "); }, 30000));
+        EXPECT_EQ(page.TableCaption()->text(), U(" 股本结构表（") + past + U("） "));
+        EXPECT_EQ(page.StructurePie()->Model().title, U(" 股本结构图（") + past + U("） "));
+        // Back to the newest.
+        page.DateCombo()->setCurrentIndex(0);
+        emit page.DateCombo()->activated(0);
+        ASSERT_TRUE(ProcessUntil([&] { return page.TableCaption()->text() == U(" 最新股本结构表 ") &&
+                                              page.Structure()->topLevelItem(0)->text(1) == newestTotal; }, 30000));
+        EXPECT_EQ(page.StructurePie()->Model().title, U(" 最新股本结构图 "));
+    }
+}
+
 TEST_F(HoldingPagesTest, FundHoldingsPageGroupsFundsAndOpensAFundsHistory) {
     TJJCCFrame page;
     Open(page, "600000", [&] { return page.Funds()->topLevelItemCount() == 5; });

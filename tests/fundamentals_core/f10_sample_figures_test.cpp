@@ -1056,7 +1056,7 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
                          newest = std::to_string(row.Year) + "年度：" + schemes[row.Year];
                      if (!schemes.contains(row.Year)) continue;
                      char cash[32];
-                     std::snprintf(cash, sizeof cash, "10派%.2f元", row.Cash);
+                     std::snprintf(cash, sizeof cash, "10派%.2f元(含税)", row.Cash);
                      const std::string& text = schemes[row.Year];
                      const auto has = [&](const std::string& part) { return text.find(part) != std::string::npos; };
                      const bool agrees = (row.Cash > 0) == has(cash) && (row.Bonus > 0) == has("送" + number(row.Bonus) + "股") &&
@@ -1129,7 +1129,7 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
                      if (std::find(reportDates.begin(), reportDates.end(), d) == reportDates.end()) continue;
                      const std::string plan = Utf8(Load(dated("Stock/CWZB", s, d), TStockCWZBFile::LoadFromStream).DividendPlan.Text());
                      char cash[32];
-                     std::snprintf(cash, sizeof cash, "10派%.2f元", row.Cash);
+                     std::snprintf(cash, sizeof cash, "10派%.2f元(含税)", row.Cash);
                      const bool paid = row.Cash > 0 || row.Bonus > 0 || row.Reserve > 0;
                      if ((row.Cash > 0) != (plan.find(cash) != std::string::npos) || paid == (plan.find("不分配") != std::string::npos))
                          f.push_back(s->code + " " + std::to_string(row.Year) + " 分配预案 " + plan);
@@ -1563,6 +1563,16 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
     };
 
     ExpectAgreements({
+        {"基金净值's newest value is the last published before the trading date: the last month end's, or a whole week's end since",
+         [&](Faults& f) {
+             const std::int32_t today = Market().TradeDate();
+             std::int32_t monthEnd = 0;
+             for (std::int32_t day : sim::SampleTradingDaysBefore(today, 30))
+                 if (day / 100 < today / 100) monthEnd = std::max(monthEnd, day);
+             const std::int32_t published = std::max(monthEnd, sim::SampleWeekEndsBefore(today, 1).front());
+             for (const auto* s : funds)
+                 if (s->market != sim::kMoneyFundMarket) Near(f, where(s, "最新净值日期", published), newestValue(s).Date, published, 0);
+         }},
         {"基金概况's 最新净值, 累计净值 and 升贴水率 are those of 基金净值 and 基金升贴水; the fees a few percent",
          [&](Faults& f) {
              for (const auto* s : funds) {
@@ -1750,11 +1760,13 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                      if (!units.empty()) Near(f, place + " 规模", row.Size * 10000, units.front().Total, 0.005);
                      Near(f, place + " 成立日", row.FoundingDate, profile.B.FoundingDate, 0);
                      if (Utf8(row.Name.Text()) != Utf8(profile.A.ShortName.Text())) f.push_back(place + " " + Utf8(row.Name.Text()));
-                     std::vector<TFundJJJZ_List> values;  // newest first across the years
+                     // The newest value, and the changes to the last month end (those of months before the trading date's).
+                     std::vector<TFundJJJZ_List> values;  // month ends, newest first across the years
                      for (std::uint32_t year : dates("Fund/JJJZ", held))
-                         for (const auto& v : Load(dated("Fund/JJJZ", held, year), TFundJJJZFile::LoadList).Values) values.push_back(v);
+                         for (const auto& v : Load(dated("Fund/JJJZ", held, year), TFundJJJZFile::LoadList).Values)
+                             if (static_cast<std::int32_t>(v.Date / 100) < Market().TradeDate() / 100) values.push_back(v);
                      if (values.size() < 13) continue;
-                     Near(f, place + " 净值", row.UnitValue, values[0].UnitValue, 0.00005);
+                     Near(f, place + " 净值", row.UnitValue, newestValue(held).UnitValue, 0.00005);
                      Near(f, place + " 近三月", row.Last3Months, (values[0].UnitValue / values[3].UnitValue - 1) * 100, 0.006);
                      Near(f, place + " 近一年", row.LastYear, (values[0].UnitValue / values[12].UnitValue - 1) * 100, 0.006);
                  }
@@ -2840,18 +2852,23 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
         for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund}) {
             const std::string c = fund->code;
             const auto years = Dates(file("Fund/JJJZ", c, "_DateList.F10"));
+            // A month end's value by its month (a report's date is the calendar's month end); those
+            // published weekly since the last month end by their days.
+            const auto valueAt = [&](std::uint32_t date) {
+                return c + " 净值" + (static_cast<std::int32_t>(date / 100) < Market().TradeDate() / 100 ? at(date / 100) : at(date));
+            };
             for (std::uint32_t year : years)
                 for (const auto& v : Load(file("Fund/JJJZ", c, "_" + std::to_string(year) + ".F10"), TFundJJJZFile::LoadList).Values)
-                    ledger.Add(c + " 净值" + at(v.Date / 100), "基金净值", v.UnitValue);
+                    ledger.Add(valueAt(v.Date), "基金净值", v.UnitValue);
             if (!years.empty()) {
                 const auto newestValue = Load(file("Fund/JJJZ", c, "_" + std::to_string(years.front()) + ".F10"), TFundJJJZFile::LoadList).Values.front();
-                ledger.Add(c + " 净值" + at(newestValue.Date / 100), "基金概况",
+                ledger.Add(valueAt(newestValue.Date), "基金概况",
                            Load(file("Fund/JJGK", c, "_General.F10"), TFundJJGKFile::LoadFromStream).A.NetValue);
             }
             if (std::filesystem::exists(root / "Fund/STSL" / c))
                 for (std::uint32_t year : Dates(file("Fund/STSL", c, "_DateList.F10")))
                     for (const auto& row : Load(file("Fund/STSL", c, "_" + std::to_string(year) + ".F10"), TFundSTSLFile::LoadList).Rows)
-                        ledger.Add(c + " 净值" + at(row.Date / 100), "基金升贴水", row.NetValue);
+                        ledger.Add(valueAt(row.Date), "基金升贴水", row.NetValue);
             if (std::filesystem::exists(root / "Fund/CWZB" / c))
                 for (std::uint32_t d : Dates(file("Fund/CWZB", c, "_DateList.F10")))
                     ledger.Add(c + " 净值" + at(d / 100), "财务指标",

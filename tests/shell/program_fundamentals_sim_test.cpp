@@ -1510,7 +1510,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
     EXPECT_EQ(Cell(*fund, "TLFund1", 0, 3), QString::fromStdString(code));
     EXPECT_EQ(Cell(*fund, "TLFund1", 2, 5), "-");  // not a money fund
     // The premium of the newest net value at the fund's close that day, as its K-line shows it.
-    const sim::SampleNetValue newest = sim::SampleLatestNetValues(*roles.fund, sample_.TradeDate(), 1).front();
+    const sim::SampleNetValue newest = sim::SampleNewestNetValue(*roles.fund, sample_.TradeDate()).value();
     double close = 0;
     for (const sim::MarketDay::Bar& bar : sim::MarketDay(sample_).DayBars(*roles.fund))
         if (bar.date <= static_cast<std::int32_t>(newest.date)) close = std::round(double(bar.close) * 1000) / 1000;
@@ -3298,7 +3298,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, TrendFloatsLabelTheirValueAxesAsPercen
 
 // The net value and premium trends draw the series of the pressed period: under "周" one point a
 // week, under "月" one a month; the dates under the line span those weeks or months and end at
-// the newest net value the fund has, no week drawn past it.
+// the newest net value the fund has published (the weeks) or at the last month end (the months),
+// no week drawn past it.
 TEST_F(FundamentalsHostsAgainstSimulator, TheNetValueTrendsDrawOnePointAWeekOrAMonthAsPressed) {
     const sim::F10SampleRoles roles = sim::SampleF10Roles(sample_);
     ASSERT_TRUE(roles.fund);
@@ -3312,17 +3313,18 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheNetValueTrendsDrawOnePointAWeekOrAM
         const char* button;
         int points;
         int fewestDays, mostDays;  // from the oldest date drawn to the newest
+        bool weeks;
     };
     const Case cases[] = {
-        {44, "TLNetValue", "WeekBtn", 12, 7 * 9, 7 * 12},
-        {44, "TLNetValue", "MonthBtn", 6, 28 * 4, 31 * 5},
-        {54, "TLPremium", "WeekBtn", 12, 7 * 9, 7 * 12},
-        {54, "TLPremium", "MonthBtn", 6, 28 * 4, 31 * 5},
+        {44, "TLNetValue", "WeekBtn", 12, 7 * 9, 7 * 12, true},
+        {44, "TLNetValue", "MonthBtn", 6, 28 * 4, 31 * 5, false},
+        {54, "TLPremium", "WeekBtn", 12, 7 * 9, 7 * 12, true},
+        {54, "TLPremium", "MonthBtn", 6, 28 * 4, 31 * 5, false},
     };
     const QDate today = QDate::fromString(QString::number(sample_.TradeDate()), "yyyyMMdd");
-    const QString lastNetValue = QDate::fromString(
-        QString::number(sim::SampleLatestNetValues(*roles.fund, sample_.TradeDate(), 1).front().date), "yyyyMMdd")
-                                     .toString("yyyy-MM-dd");
+    const auto shownDate = [](std::uint32_t date) { return QDate::fromString(QString::number(date), "yyyyMMdd").toString("yyyy-MM-dd"); };
+    const QString lastNetValue = shownDate(sim::SampleNewestNetValue(*roles.fund, sample_.TradeDate()).value().date);
+    const QString lastMonthEnd = shownDate(sim::SampleLatestNetValues(*roles.fund, sample_.TradeDate(), 1).front().date);
     int shown = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.module) + " " + c.button);
@@ -3349,7 +3351,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheNetValueTrendsDrawOnePointAWeekOrAM
         EXPECT_GE(oldest.daysTo(newest), c.fewestDays) << dates.join(", ").toStdString();
         EXPECT_LE(oldest.daysTo(newest), c.mostDays) << dates.join(", ").toStdString();
         EXPECT_LT(newest, today);
-        EXPECT_EQ(dates.back().toStdString(), lastNetValue.toStdString()) << dates.join(", ").toStdString();
+        EXPECT_EQ(dates.back().toStdString(), (c.weeks ? lastNetValue : lastMonthEnd).toStdString()) << dates.join(", ").toStdString();
     }
 }
 

@@ -42,9 +42,9 @@ SampleShareFinance SampleShareFinanceOf(const SampleMarket& market, const Sample
 SampleShareFinance SampleFundFinanceOf(const SampleSecurity& fund, std::int32_t tradeDate) {
     SampleShareFinance f;
     // The newest net value the fund pages show (基金概况's 最新净值), dated as they date it.
-    const auto newest = SampleLatestNetValues(fund, tradeDate, 1);
-    f.reportDate = newest.empty() ? NewestReportDate(tradeDate) : static_cast<std::int32_t>(newest.front().date);
-    f.netAssetsPerShare = newest.empty() ? SampleFundUnitValue(fund, static_cast<std::uint32_t>(f.reportDate), tradeDate) : newest.front().unit;
+    const auto newest = SampleNewestNetValue(fund, tradeDate);
+    f.reportDate = newest ? static_cast<std::int32_t>(newest->date) : NewestReportDate(tradeDate);
+    f.netAssetsPerShare = newest ? newest->unit : SampleFundUnitValue(fund, static_cast<std::uint32_t>(f.reportDate), tradeDate);
     f.shareholders = SampleHolderAccounts(fund);
     return f;
 }

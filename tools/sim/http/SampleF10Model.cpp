@@ -380,7 +380,9 @@ std::array<double, 24> SampleShareStructureAt(const SampleSecurity& share, const
     return amounts;
 }
 
-std::vector<SampleNetValue> SampleNetValues(const SampleSecurity& fund, int year, std::int32_t tradeDate) {
+namespace {
+
+std::vector<SampleNetValue> MonthEndNetValues(const SampleSecurity& fund, int year, std::int32_t tradeDate) {
     std::vector<SampleNetValue> rows;
     for (const MonthValue& m : MonthWalk(fund, year, tradeDate))
         if (m.end / 10000 == year && m.end < tradeDate)
@@ -389,12 +391,33 @@ std::vector<SampleNetValue> SampleNetValues(const SampleSecurity& fund, int year
     return rows;
 }
 
+}  // namespace
+
+std::vector<SampleNetValue> SampleNetValues(const SampleSecurity& fund, int year, std::int32_t tradeDate) {
+    std::vector<SampleNetValue> rows = MonthEndNetValues(fund, year, tradeDate);
+    // Since the last month end the fund has published its value at the end of each whole week.
+    std::int32_t lastMonthEnd = 0;
+    for (const MonthValue& m : MonthWalk(fund, tradeDate / 10000, tradeDate))
+        if (m.end < tradeDate) lastMonthEnd = std::max(lastMonthEnd, m.end);
+    std::vector<std::int32_t> weeks = SampleWeekEndsBefore(tradeDate, 5);
+    std::erase_if(weeks, [&](std::int32_t day) { return day <= lastMonthEnd || day / 10000 != year; });
+    const std::vector<SampleNetValue> weekly = SampleNetValuesOn(fund, weeks, tradeDate);
+    rows.insert(rows.begin(), weekly.begin(), weekly.end());
+    return rows;
+}
+
 std::vector<SampleNetValue> SampleLatestNetValues(const SampleSecurity& fund, std::int32_t tradeDate, std::size_t count) {
     std::vector<SampleNetValue> rows;
     for (int year = tradeDate / 10000; rows.size() < count && year > tradeDate / 10000 - 6; --year)
-        for (const SampleNetValue& r : SampleNetValues(fund, year, tradeDate))
+        for (const SampleNetValue& r : MonthEndNetValues(fund, year, tradeDate))
             if (rows.size() < count) rows.push_back(r);
     return rows;
+}
+
+std::optional<SampleNetValue> SampleNewestNetValue(const SampleSecurity& fund, std::int32_t tradeDate) {
+    for (int year = tradeDate / 10000; year > tradeDate / 10000 - 2; --year)
+        if (const auto rows = SampleNetValues(fund, year, tradeDate); !rows.empty()) return rows.front();
+    return std::nullopt;
 }
 
 std::vector<std::int32_t> SampleTradingDaysBefore(std::int32_t tradeDate, std::size_t count) {
@@ -455,7 +478,7 @@ double SampleFundSponsorsPart() {
 
 double SampleFundUnitValue(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate) {
     if (fund.market == kMoneyFundMarket) return 1.0;
-    for (const SampleNetValue& r : SampleNetValues(fund, static_cast<int>(date / 10000), tradeDate))
+    for (const SampleNetValue& r : MonthEndNetValues(fund, static_cast<int>(date / 10000), tradeDate))
         if (r.date / 100 == date / 100) return r.unit;
     return 1.0;
 }
@@ -686,10 +709,10 @@ std::string SampleSchemeText(const SampleDividend& r) {
     if (!SamplePaid(r)) return "不分配不转增";
     char text[96];
     std::string out = "10";
-    if (r.cash > 0) std::snprintf(text, sizeof text, "派%.2f元", r.cash), out += text;
+    // Cash is always paid before tax, whatever else the scheme gives.
+    if (r.cash > 0) std::snprintf(text, sizeof text, "派%.2f元(含税)", r.cash), out += text;
     if (r.bonus > 0) std::snprintf(text, sizeof text, "送%g股", r.bonus), out += text;
     if (r.reserve > 0) std::snprintf(text, sizeof text, "转增%g股", r.reserve), out += text;
-    if (r.cash > 0 && r.bonus == 0 && r.reserve == 0) out += "(含税)";
     return out;
 }
 

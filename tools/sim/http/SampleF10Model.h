@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,10 +72,10 @@ std::vector<std::string_view> SampleFundHolders();
 // parts.
 std::array<double, 24> SampleShareStructure(const SampleSecurity& share);
 
-// A fund's net values at the month ends (their last trading days) of a year up to the trading
-// date, newest first: a walk
-// from 1.00 at the fund's start, the cumulative value the unit value plus the dividends paid; a
-// money fund's stays at 1.00.
+// A fund's net values published in a year before the trading date, newest first: those at the
+// month ends (their last trading days), a walk from 1.00 at the fund's start, the cumulative value
+// the unit value plus the dividends paid (a money fund's stays at 1.00); after the last month end,
+// those at the ends of the whole weeks since (SampleWeekEndsBefore, SampleNetValuesOn).
 struct SampleNetValue {
     std::uint32_t date = 0;
     float unit = 0;
@@ -83,6 +84,8 @@ struct SampleNetValue {
 std::vector<SampleNetValue> SampleNetValues(const SampleSecurity& fund, int year, std::int32_t tradeDate);
 // The newest `count` month-end net values, newest first, across the years.
 std::vector<SampleNetValue> SampleLatestNetValues(const SampleSecurity& fund, std::int32_t tradeDate, std::size_t count);
+// The newest net value published before the trading date (SampleNetValues).
+std::optional<SampleNetValue> SampleNewestNetValue(const SampleSecurity& fund, std::int32_t tradeDate);
 // The `count` trading days before the trading date, and the last trading days of the `count` whole
 // weeks before its week, newest first.
 std::vector<std::int32_t> SampleTradingDaysBefore(std::int32_t tradeDate, std::size_t count);

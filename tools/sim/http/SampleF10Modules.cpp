@@ -682,14 +682,14 @@ double IndexAt(const SampleMarket& market, std::uint32_t date) {
     return std::round(close * 100) / 100;
 }
 
-// The trends' day, week and month series: 20 trading days, 12 weeks and 6 month ends, each ending
-// at the newest net value known (the last month end): a day after it would take its value from a
-// month not yet closed.
+// The trends' day, week and month series: 20 trading days and 12 weeks ending at the newest net
+// value published (SampleNewestNetValue), and the 6 newest month ends.
 std::vector<SampleNetValue> TrendNetValues(const LayoutContext& c, int period) {
     const std::int32_t today = c.market.TradeDate();
-    const std::vector<SampleNetValue> newest = SampleLatestNetValues(c.security, today, period == 2 ? 6 : 1);
-    if (period == 2 || newest.empty()) return newest;
-    const auto last = static_cast<std::int32_t>(newest.front().date);
+    if (period == 2) return SampleLatestNetValues(c.security, today, 6);
+    const auto newest = SampleNewestNetValue(c.security, today);
+    if (!newest) return {};
+    const auto last = static_cast<std::int32_t>(newest->date);
     std::vector<std::int32_t> dates = period == 0 ? SampleTradingDaysBefore(last, 19) : SampleWeekEndsBefore(last, 11);
     dates.insert(dates.begin(), last);
     return SampleNetValuesOn(c.security, dates, today);
@@ -996,8 +996,8 @@ std::string FundExpansionProspectusesLayout(const LayoutContext& c) {
 }
 
 // The fund company's results: its funds (the sample fund and the money fund) with their units,
-// founding and newest net values, and the average net values of its closed-end and open-end funds
-// at the last six month ends.
+// founding, newest net values (SampleNewestNetValue) and changes over 3 and 12 months to the last
+// month end, and the average net values of its closed-end and open-end funds at the last six month ends.
 std::string FundCompanyLayout(const LayoutContext& c) {
     const std::int32_t today = c.market.TradeDate();
     std::vector<const SampleSecurity*> funds;
@@ -1021,8 +1021,9 @@ std::string FundCompanyLayout(const LayoutContext& c) {
     for (const SampleSecurity* f : funds) {
         const auto v = SampleLatestNetValues(*f, today, 13);
         const auto change = [&](std::size_t back) { return v.size() > back ? (v[0].unit / v[back].unit - 1) * 100 : 0.0; };
+        const auto newest = SampleNewestNetValue(*f, today);
         out += " b=" + Int(open(f) ? 1 : 0) + " t51=" + NoBlanks(f->name) + " t12=" + f->code + " d=" + Num(SampleFundUnits(*f) / 1e8) +
-               " x8 i=" + Int(FundFoundingDate(today)) + " x4 d=" + Num(v.empty() ? 1.0 : v[0].unit) + " d=" + Num(change(3)) +
+               " x8 i=" + Int(FundFoundingDate(today)) + " x4 d=" + Num(newest ? newest->unit : 1.0) + " d=" + Num(change(3)) +
                " d=" + Num(change(12));
     }
     return out;
@@ -1294,10 +1295,10 @@ std::string NewsArticle(const LayoutContext& c) {
         case Told::IssuePricing: return SampleNewIssueArticleText(c.market, NewIssueArticle::Pricing, article, c.roles.financial, day);
         case Told::IssueComment: return SampleNewIssueArticleText(c.market, NewIssueArticle::Comment, article, c.roles.financial, day);
         case Told::FundValue: {
-            // The fund of the folder, else the sample fund: a month-end net value its net-value page lists.
+            // The fund of the folder, else the sample fund: a net value its net-value page lists.
             const SampleSecurity* fund = c.security.kind == common::kKindFund ? &c.security : c.roles.fund;
             if (!fund) return "基金市场运行平稳。";
-            // The newest month ends before the article's day, as that year's net-value page lists them.
+            // The newest values published before the article's day, as that year's net-value page lists them.
             std::vector<SampleNetValue> values;
             for (const int year : {day / 10000, day / 10000 - 1})
                 for (const SampleNetValue& v : SampleNetValues(*fund, year, tradeDate))
@@ -1464,12 +1465,12 @@ std::string Layout(const LayoutContext& c) {
     }
     if (c.security.kind == common::kKindFund) {
         // The profile's figures: the newest net value and premium, the dividends paid, the units.
-        const auto newest = SampleLatestNetValues(c.security, tradeDate, 1);
-        const SampleNetValue value = newest.empty() ? SampleNetValue{0, 1, 1} : newest.front();
+        const auto newest = SampleNewestNetValue(c.security, tradeDate);
+        const SampleNetValue value = newest.value_or(SampleNetValue{0, 1, 1});
         const bool money = c.security.market == kMoneyFundMarket;
         Replace(layout, "{UNIT}", Num(value.unit));
         Replace(layout, "{CUMULATIVE}", Num(value.cumulative));
-        const double price = money || newest.empty() ? value.unit : SampleFundPrices(c.market, c.security, newest).front();
+        const double price = money || !newest ? value.unit : SampleFundPrices(c.market, c.security, {value}).front();
         Replace(layout, "{PREMIUMRATE}", Num((price - value.unit) / value.unit * 100));
         // The dividends paid per unit since the founding, and the latest (per 10 units).
         const auto dividends = FundDividendsOf(c.security, tradeDate);
