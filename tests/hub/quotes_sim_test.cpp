@@ -523,30 +523,6 @@ TEST(SimulatedMarketDay, SameSeedSameDayWithinTheLimits) {
     EXPECT_TRUE(day.FiveMinuteBars(share, 20261212).empty());  // a Saturday
 }
 
-// A repo trades at a rate but lends its face: its amount is 100 yuan a unit (1,000 a lot of ten)
-// whatever the rate, in its day bars, five-minute bars and minutes, and in either exchange's.
-TEST(SimulatedMarketDay, AReposAmountIsThePrincipalLent) {
-    const sim::SampleMarket market{sim::SampleMarketOptions{5, 300, 20261214}};
-    const sim::MarketDay day(market, 11);
-    int repos = 0;
-    for (const auto& s : market.Securities()) {
-        if (s.kind != common::kKindRepo) continue;
-        ++repos;
-        SCOPED_TRACE(s.code);
-        const auto bars = day.DayBars(s);
-        ASSERT_FALSE(bars.empty());
-        for (const auto& bar : {bars.front(), bars.back(), day.TodayBar(s)}) EXPECT_NEAR(bar.amount, bar.lots * 1000.0, bar.amount * 1e-6) << bar.date;
-        // A five-minute bar's amount is the difference of two of the day's, each a float: within their step.
-        const float dayAmount = bars.back().amount;
-        for (const auto& bar : day.FiveMinuteBars(s, bars.back().date))
-            EXPECT_NEAR(bar.amount, bar.lots * 1000.0, 2.0 * (std::nextafter(dayAmount, 2 * dayAmount) - dayAmount)) << bar.date;
-        const auto points = day.Minutes(s);
-        for (int i = sim::MarketDay::kFirstTrade; i < sim::MarketDay::kPoints; i += 40)
-            EXPECT_NEAR(points[i].cumAmount, points[i].cumLots * 1000.0, points[i].cumAmount * 1e-6) << i;
-    }
-    EXPECT_GE(repos, 2);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -1002,7 +978,7 @@ TEST_F(MovingQuotesAcrossTheMarket, AMovingMinutesAmountIsWhatItsTicksTraded) {
 
 // Every minute up to the first move, the opening auction's among them, trades for what its ticks
 // traded (price times shares) and their lots, beside moving quotes and still ones, for shares of both
-// exchanges, a B share, a bond and a repo (whose ticks lend their face at any rate). A tick's price is on the price step, so the ticks meet a minute's
+// exchanges, a B share and a bond. A tick's price is on the price step, so the ticks meet a minute's
 // amount to within half a step of one lot; the wire's float adds its step of the day's amount.
 TEST_F(MovingQuotesAcrossTheMarket, StillMinutesTradeWhatTheirTicksTraded) {
     for (const bool moving : {true, false}) {
@@ -1010,7 +986,7 @@ TEST_F(MovingQuotesAcrossTheMarket, StillMinutesTradeWhatTheirTicksTraded) {
         if (!moving) Start({"--port", "0", "--still-quotes"});
         const sim::SampleSecurity* securities[] = {Market().Find("600000", common::kMarketShanghai),
                                                    Market().Find("000001", common::kMarketShenzhen),
-                                                   &First(common::kKindBShare), &First(common::kKindGovernmentBond), &First(common::kKindRepo)};
+                                                   &First(common::kKindBShare), &First(common::kKindGovernmentBond)};
         for (const sim::SampleSecurity* s : securities) {
             ASSERT_NE(s, nullptr);
             SCOPED_TRACE(s->code);
@@ -1033,17 +1009,13 @@ TEST_F(MovingQuotesAcrossTheMarket, StillMinutesTradeWhatTheirTicksTraded) {
             ASSERT_GT(points.size(), static_cast<std::size_t>(last));
             const double shares = sim::MarketDay::LotSize(s->kind);
             const double halfStep = sim::MarketDay::Tick(*s) * shares / 2;
-            // A repo's ticks trade at rates but lend 100 yuan a unit.
-            const auto traded = [&](const TL2FullTrans& tick) {
-                return (s->kind == common::kKindRepo ? 100.0 : double(tick.price)) * tick.volume * shares;
-            };
             std::size_t k = 0;
             for (int point = sim::MarketDay::kFirstTrade; point <= last; ++point) {
                 SCOPED_TRACE(point);
                 const auto minute = static_cast<std::uint32_t>(sim::Level2Day::MinuteStart(point) / 100);
                 double amount = 0, lots = 0;
                 for (; k < ticks.size() && ticks[k].time / 100 == minute; ++k)
-                    amount += traded(ticks[k]), lots += ticks[k].volume;
+                    amount += double(ticks[k].price) * ticks[k].volume * shares, lots += ticks[k].volume;
                 const auto& before = points[static_cast<std::size_t>(point - 1)];
                 const float day = points[static_cast<std::size_t>(point)].amount;
                 EXPECT_EQ(points[static_cast<std::size_t>(point)].volume - before.volume, lots);

@@ -289,10 +289,9 @@ std::vector<Level2Day::Tick> Level2Day::Generate(const SampleSecurity& security,
     MatchOuterLots(ticks, MarketDay::OuterLots(points.back().cumLots));
     // Each minute after the opening auction trades the amount its point tells, as the minute chart
     // shows it: the difference of the day's amounts before and after it, on whole price steps.
-    // A repo's minute lends its lots' face, whatever rates its ticks trade at: nothing to match.
     const double step = double(tick) * MarketDay::LotSize(security.kind);
     std::size_t k = 0;
-    for (int i = MarketDay::kFirstTrade; i < static_cast<int>(points.size()) && security.kind != common::kKindRepo; ++i) {
+    for (int i = MarketDay::kFirstTrade; i < static_cast<int>(points.size()); ++i) {
         const std::int32_t minute = MinuteStart(i) / 100;
         const std::size_t first = k;
         while (k < ticks.size() && ticks[k].time / 100 == minute) ++k;

@@ -51,7 +51,6 @@ const std::vector<std::int32_t>& TradingDays(std::int32_t last, int years) {
 
 // The average price of a share, at which an index's traded lots are counted.
 constexpr double kIndexSharePrice = 12.0;
-constexpr double kRepoFace = 100.0;  // yuan a unit lent
 
 // A money-market fund, quoted per unit as its net value (1 yuan, every day) is.
 bool IsMoneyFund(const SampleSecurity& security) { return security.market == kMoneyFundMarket; }
@@ -80,11 +79,6 @@ MarketDay::MarketDay(const SampleMarket& market, std::uint32_t seed) : market_(m
 
 float MarketDay::LotSize(std::uint8_t kind) { return LotShares(kind); }
 
-double MarketDay::LotAmount(const SampleSecurity& security, double price) {
-    if (security.kind == common::kKindRepo) return LotSize(security.kind) * kRepoFace;
-    return LotSize(security.kind) * (security.kind == common::kKindIndex ? kIndexSharePrice : price);
-}
-
 double MarketDay::LotsPerMinute(const SampleSecurity& security) {
     return std::max(1.0, double(security.volumeRatioBase) * 100 / LotSize(security.kind) / 241);
 }
@@ -112,6 +106,7 @@ std::vector<MarketDay::Point> MarketDay::Walk(const SampleSecurity& security, st
                                               float prevClose) const {
     SeededRandom random(seed);
     const float tick = Tick(security);
+    const float lot = LotSize(security.kind);
     const double limit = LimitRatio(security);
     const bool limited = limit > 0;
     const auto [bottom, top] = limited ? Limits(security, prevClose) : std::pair<float, float>{0, 0};
@@ -131,8 +126,8 @@ std::vector<MarketDay::Point> MarketDay::Walk(const SampleSecurity& security, st
         const double minuteLots = MinuteLots(security, i, random);
         lots += minuteLots;
         // An index counts the shares traded in its market, so its amount goes at an average share
-        // price, not at the index's points; a repo's at its face, not at its rate.
-        amount += minuteLots * LotAmount(security, traded);
+        // price, not at the index's points.
+        amount += minuteLots * lot * (limited ? traded : kIndexSharePrice);
         points[i] = {traded, static_cast<float>(amount), static_cast<float>(lots)};
     }
     return points;
@@ -200,10 +195,8 @@ std::vector<MarketDay::Point> MarketDay::FitToBar(const SampleSecurity& security
         points[i].cumLots = static_cast<float>(given);
         if (security.kind == common::kKindIndex)
             points[i].cumAmount = i == last ? bar.amount : static_cast<float>(points[i].cumAmount / amount * bar.amount);
-        // A repo's lots all trade at its face.
-        if (security.kind == common::kKindRepo) points[i].cumAmount = i == last ? bar.amount : static_cast<float>(given * LotAmount(security, 0));
     }
-    if (security.kind == common::kKindIndex || security.kind == common::kKindRepo) return points;
+    if (security.kind == common::kKindIndex) return points;
     // A share's minutes trade as their ticks can: the opening auction its lots at the open, every later
     // minute its lots at one average price on the price step, off its price by the ratio of the bar's
     // amount to what the bent minutes would trade at their prices. The last minute trades what is left.
@@ -332,9 +325,9 @@ std::vector<MarketDay::Bar> MarketDay::WalkDayBars(const SampleSecurity& securit
         bar.high = RoundTo(std::max(open, close) * (1 + random.Range(0, 0.012) * swing), tick);
         bar.low = RoundTo(std::max<double>(tick, std::min(open, close) * (1 - random.Range(0, 0.012) * swing)), tick);
         bar.lots = static_cast<float>(std::floor(base * random.Range(0.5, 1.5)));
-        // An index's amount goes at an average share price, as its minutes trade, not at its points;
-        // a repo's at its face.
-        bar.amount = static_cast<float>(bar.lots * LotAmount(security, (bar.open + bar.close) / 2));
+        // An index's amount goes at an average share price, as its minutes trade, not at its points.
+        const double price = security.kind == common::kKindIndex ? kIndexSharePrice : (bar.open + bar.close) / 2;
+        bar.amount = static_cast<float>(bar.lots * LotSize(security.kind) * price);
         // A money fund's closes stay about its net value, which does not move; other prices walk.
         close = IsMoneyFund(security) ? security.prevClose * (1 + random.Range(-0.002, 0.002)) : close / (1 + random.Range(-0.02, 0.02));
         if (close < tick * 20) close = tick * 20 * (1 + random.Uniform());

@@ -63,9 +63,6 @@ public:
 
     // Shares in one lot of a code-table kind.
     static float LotSize(std::uint8_t kind);
-    // Yuan one lot trades for at a price: a repo's lot lends its face (100 yuan a unit) whatever
-    // its rate; an index's counts its market's shares at an average share price.
-    static double LotAmount(const SampleSecurity& security, double price);
     // The security's price step: a thousandth for warrants, funds and B shares quoted in US dollars
     // (Shanghai), a cent for the rest, Shenzhen's B shares (quoted in Hong Kong dollars) among them.
     static float Tick(const SampleSecurity& security);

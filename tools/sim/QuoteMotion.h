@@ -287,10 +287,7 @@ public:
         bar.high = std::max(price(std::llround(today.high * steps)), price(at(highest)));
         bar.low = std::min(price(std::llround(today.low * steps)), price(at(lowest)));
         bar.lots = static_cast<float>(double(today.lots) + perRound * move.rounds);
-        // A repo's rounds lend their face, whatever rate they trade at.
-        const double traded = security.kind == common::kKindRepo ? perRound * move.rounds * MarketDay::LotAmount(security, 0)
-                                                                  : perRound * MarketDay::LotSize(security.kind) * tradedSteps / steps;
-        bar.amount = static_cast<float>(double(today.amount) + traded);
+        bar.amount = static_cast<float>(double(today.amount) + perRound * MarketDay::LotSize(security.kind) * tradedSteps / steps);
         return bar;
     }
 
