@@ -1251,4 +1251,59 @@ TEST_F(PriceColumnAgainstSimulator, TheVolumeAveragesLegendCountsTheSecuritysLot
     }
 }
 
+// The oscillators that run from 0 to 100 (RSI, PSY, WR, MFI, DTLD) are drawn on a pane of 0 to
+// 100 whose labels stand at their gridlines inside the pane's height: none reaches into the
+// volume pane above or the date row below, and the last bar's value lies at its row of the
+// labelled scale (WR's pane upside down, 0 at the top).
+TEST_F(PriceColumnAgainstSimulator, TheOscillatorsPaneIsLabelledAtItsGridlines) {
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    Type("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
+    TfrmGraph* view = View();
+    TGraphHolder& holder = view->Holder();
+    QTest::keyClick(KeyTarget(), Qt::Key_F5);
+    ASSERT_EQ(holder.GetMode(), kKLineMode);
+    const charts::THistoryGraph& chart = holder.KLineChart();
+    const auto& model = chart.Model;
+    struct Case {
+        const char* name;
+        bool upsideDown;
+    };
+    for (const Case& c : {Case{"RSI", false}, Case{"PSY", false}, Case{"WR", true}, Case{"MFI", false}, Case{"DTLD", false}}) {
+        SCOPED_TRACE(c.name);
+        Type(c.name);
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            view->repaint();
+            const charts::TTechValue& values = model.KLine.GetTechValues();
+            return model.TechName == c.name && model.Painted && model.BarCount > 30 && !values.empty() &&
+                   std::int64_t(values[0].size()) > model.LastIndex;
+        }, 8000));
+        const QImage image = view->grab().toImage();
+        const TRect& t = model.TechRect;
+        const int h = t.Height();
+        // The row of a value on the labelled scale.
+        const auto rowOf = [&](double v) { return t.Top + int(std::lround(h * (c.upsideDown ? v : 100 - v) / 100)); };
+        // The axis labels: right of the pane, each written 7 pixels above its gridline.
+        int labels = 0;
+        for (const auto& text : chart.WrittenTexts()) {
+            if (text.x != t.Right + 3 || text.y < t.Top - 40 || text.y > t.Bottom + 20) continue;
+            ++labels;
+            bool number = false;
+            const double value = text.text.toDouble(&number);
+            ASSERT_TRUE(number) << text.text.toStdString();
+            EXPECT_GE(text.y, t.Top - 7) << text.text.toStdString() << " above the pane";
+            EXPECT_LE(text.y, t.Bottom - 7) << text.text.toStdString() << " below the pane";
+            EXPECT_NEAR(text.y + 7, rowOf(value), 1) << text.text.toStdString() << " away from its row";
+        }
+        EXPECT_EQ(labels, 4);
+        // The first line's value at the last bar, drawn at its row.
+        const float v = model.KLine.GetTechValues()[0][std::size_t(model.LastIndex)];
+        ASSERT_GE(v, 0.0f);
+        ASSERT_LE(v, 100.0f);
+        const TColor line = chart.Colors()[39];
+        const int x = model.BarX(model.LastIndex), y = rowOf(v);
+        EXPECT_GT(shelltest::CountColor(image, QRect(x - 2, y - 2, 5, 5), line), 0) << "value " << v << " at row " << y;
+    }
+}
+
 }  // namespace
