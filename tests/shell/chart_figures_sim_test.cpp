@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -194,6 +195,49 @@ TEST_F(ChartFiguresAgainstSimulator, TheStripsBestLevelsAreTheBooksWhileQuotesMo
             EXPECT_EQ(queuedBid.lots.toStdString(), bid.lots.toStdString()) << "买一";
             EXPECT_EQ(queuedAsk.price.toStdString(), offer.price.toStdString()) << "卖一";
             EXPECT_EQ(queuedAsk.lots.toStdString(), offer.lots.toStdString()) << "卖一";
+        }
+    }
+}
+
+// The minute chart's volume labels name lots at their gridlines on the scale the bars are drawn
+// on: label k of N − 1 is k / N of 1.1 times the day's largest minute, in the security's own lot
+// (10 shares for a bond, as the data box counts them). The scale takes every minute of the day,
+// so a share's opening auction, its largest minute, stands on it rather than over the pane's top.
+TEST_F(ChartFiguresAgainstSimulator, TheMinuteVolumeLabelsAreLotsOfTheDaysLargestMinute) {
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    for (const char* typed : {"010107", "600000"}) {
+        SCOPED_TRACE(typed);
+        const sim::SampleSecurity* security = sample_.Find(typed, common::kMarketShanghai);
+        ASSERT_NE(security, nullptr);
+        const float lot = sim::MarketDay::LotSize(security->kind);
+        ASSERT_EQ(lot, typed[0] == '0' ? 10.0f : 100.0f);
+        ASSERT_TRUE(Type(typed, security->InnerCode()));
+        TfrmGraph* view = View();
+        ASSERT_NE(view, nullptr);
+        TL2MinuteGraph& chart = view->Holder().MinuteChart();
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            view->repaint();
+            return chart.Data().code == security->InnerCode() && chart.Data().minutes.Size() > 200;
+        }, 30000));
+        view->repaint();  // the labels of a paint follow the grid count of the one before
+        const int N = chart.GridCount;
+        float largest = 0;
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < chart.Data().minutes.Size(); ++i)
+            if (chart.Data().minutes[i].volume > largest) largest = chart.Data().minutes[i].volume, at = i;
+        if (typed[0] == '6') ASSERT_EQ(at, std::size_t(sim::MarketDay::kFirstTrade)) << "the opening auction is the largest";
+        // The labels right-aligned in the left column, bottom up; the volume labels are the lowest N − 1.
+        std::vector<std::pair<int, QString>> column;
+        for (const TDrawnText& text : chart.DrawnTexts())
+            if (text.x == chart.DrawLeft() + 59) column.emplace_back(text.y, text.text);
+        std::sort(column.begin(), column.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        ASSERT_GE(column.size(), std::size_t(N - 1));
+        for (int k = 1; k <= N - 1; ++k) {
+            const double expected = k * 1.1 * largest / lot / N;
+            bool isNumber = false;
+            const double drawn = column[std::size_t(k - 1)].second.toDouble(&isNumber);
+            ASSERT_TRUE(isNumber) << column[std::size_t(k - 1)].second.toStdString();
+            EXPECT_NEAR(drawn, expected, 1.0) << "label " << k << " of " << N - 1;
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -204,6 +205,41 @@ TEST_F(ChartViewsAgainstSimulator, ASixteenCellGridOfABoardRefreshesItsPageAndOp
     EXPECT_EQ(center.CurrentView(), cwtGraph);
     EXPECT_EQ(hub.Browse().CurrentSecurity(), board[4 + 2]);
     EXPECT_FALSE(view->ViewActive());
+}
+
+// Each cell of the grid labels its volume pane in the lots of its own security: a bond's lot is
+// 10 shares, so the labels of a bond's cell are a third and two thirds of 1.1 times its largest
+// minute (from the opening auction on) over 10 shares.
+TEST_F(ChartViewsAgainstSimulator, TheGridsVolumeLabelsCountEachSecuritysLots) {
+    StartAndLogIn();
+    TDataCenter& hub = *GetDataCenter();
+    TControlCenter& center = *GetControlCenter();
+    const sim::SampleSecurity* bond = sample_.Find("010107", common::kMarketShanghai);
+    ASSERT_NE(bond, nullptr);
+    const float lot = sim::MarketDay::LotSize(bond->kind);
+    ASSERT_EQ(lot, 10.0f);
+    hub.Browse().SetCurrentSecurity(bond->InnerCode());  // the browse list: the bond's board
+    center.Execute({.id = TCommandId::ShowMultiGraph});
+    auto* view = dynamic_cast<TfrmMultiGraph*>(center.View(cwtMultiGraph));
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::int64_t> page = view->Graph().PageCodes();
+    ASSERT_NE(std::find(page.begin(), page.end(), bond->InnerCode()), page.end());
+    float largest = 0;
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        TStockData stock;
+        hub.Quotes().GetStockData(0, stock, bond->InnerCode());
+        if (stock.minutes.Size() <= 200 || stock.now.price <= 0) return false;
+        largest = 0;
+        for (std::size_t i = 10; i < stock.minutes.Size(); ++i) largest = std::max(largest, stock.minutes[i].volume);
+        return largest > 0;
+    }));
+    view->grab();
+    std::vector<QString> labels;
+    for (const auto& label : view->Graph().VolumeLabels())
+        if (label.code == bond->InnerCode()) labels.push_back(label.text);
+    ASSERT_EQ(labels.size(), 2u);
+    for (int o = 1; o <= 2; ++o)
+        EXPECT_NEAR(labels[std::size_t(o - 1)].toDouble(), o * 1.1 * largest / lot / 3, 1.0) << "label " << o;
 }
 
 TEST_F(ChartViewsAgainstSimulator, TheSpecialChartsChartTheKLineChartsBarsAndVisibleRange) {

@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -910,9 +911,10 @@ TEST_F(PriceColumnAgainstSimulator, TheStatisticsTabShowsNoFiguresBeforeItsFirst
     EXPECT_NEAR(statistics.Cells()[4].text.toDouble(), stats.dealStat[0] + stats.dealStat[2], 0.5);
 }
 
-// The minute chart's volume scale is the drawn bars' (the opening auction's tall minute lies on the
-// pane's left edge, outside them): on the screen the tallest bar reaches the top gridline, and the
-// top label, the volume at that gridline, is no more than the largest minute drawn.
+// The minute chart's volume scale holds every minute of the day, the opening auction's tall one
+// on the pane's left edge too: on the screen the tallest bar reaches the top gridline without
+// being cut at the pane's top, and the top label, the volume at that gridline, is no more than the
+// largest minute.
 TEST_F(PriceColumnAgainstSimulator, TheMinuteVolumeScaleIsTheDrawnBars) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     for (const char* code : {"600005", "600080", "600000"}) {
@@ -933,8 +935,8 @@ TEST_F(PriceColumnAgainstSimulator, TheMinuteVolumeScaleIsTheDrawnBars) {
         const int L = chart.DrawLeft(), T = chart.DrawTop(), R = chart.DrawRight(), B = chart.DrawBottom();
         const int C = B - T - 55, third = C / 3, N = chart.GridCount, X0 = L + 62, base = B - 36;
         const int gridY = T + 20 + int(std::lround(double(third) / N)) + 2 * C / 3;  // the highest in the pane
-        int tallest = base + 1;  // the highest row a bar reaches inside the frame
-        for (int x = X0 + 1; x <= R - 61; ++x)
+        int tallest = base + 1;  // the highest row a bar reaches, the one on the frame's left edge too
+        for (int x = X0; x <= R - 61; ++x)
             for (int y = base - third; y < base; ++y) {
                 const TColor c = shelltest::PixelAt(image, x, y);
                 if (c == 0x00FFFFFF || c == 0x00FCFC54 || c == 0x0088F8F0) {
@@ -943,9 +945,11 @@ TEST_F(PriceColumnAgainstSimulator, TheMinuteVolumeScaleIsTheDrawnBars) {
                 }
             }
         EXPECT_LE(tallest, gridY) << "the tallest bar ends below the top gridline";
+        // A bar cut at the pane's top ends on its top row or the one below (a line leaves out its end).
+        EXPECT_GT(tallest, base - third + 1) << "the tallest bar is cut at the pane's top";
         float drawn = 0;
         const auto& minutes = chart.Data().minutes.Items();
-        for (std::size_t i = std::size_t(chart.AxisStart) + 1; i < minutes.size(); ++i) drawn = std::max(drawn, minutes[i].volume);
+        for (std::size_t i = 0; i < minutes.size(); ++i) drawn = std::max(drawn, minutes[i].volume);
         const int labelY = B - 39 - int(std::lround(double(N - 1) * third / N));
         QString label;
         for (const TDrawnText& text : chart.DrawnTexts())
@@ -1207,6 +1211,99 @@ TEST_F(PriceColumnAgainstSimulator, VolumeRatioSticksStayInTheIndicatorPane) {
         }
     EXPECT_GT(inside, int(last - first)) << "the sticks show";
     EXPECT_EQ(outside, 0);
+}
+
+// The K-line chart's volume averages are written in the lots its volume axis and data tip count:
+// a bond's lot is 10 shares, so "5MA: …" of a bond is the mean of the five bars' shares over 10.
+TEST_F(PriceColumnAgainstSimulator, TheVolumeAveragesLegendCountsTheSecuritysLots) {
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    for (const char* typed : {"010107", "600000"}) {
+        SCOPED_TRACE(typed);
+        const sim::SampleSecurity* security = sample_.Find(typed, common::kMarketShanghai);
+        ASSERT_NE(security, nullptr);
+        const float lot = sim::MarketDay::LotSize(security->kind);
+        ASSERT_EQ(lot, typed[0] == '0' ? 10.0f : 100.0f);
+        Type(typed);
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr && View()->Holder().Security == security->InnerCode(); }));
+        TfrmGraph* view = View();
+        TGraphHolder& holder = view->Holder();
+        if (holder.GetMode() != kKLineMode) QTest::keyClick(KeyTarget(), Qt::Key_F5);
+        ASSERT_EQ(holder.GetMode(), kKLineMode);
+        const charts::THistoryGraph& chart = holder.KLineChart();
+        const auto& model = chart.Model;
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            view->repaint();
+            return model.Painted && model.BarCount > 30 && chart.Key() == security->InnerCode();
+        }, 8000));
+        // The legend row above the volume pane: "nMA: lots" for each average.
+        const QRegularExpression legend(QStringLiteral("^(\\d+)MA: (\\d+)$"));
+        int seen = 0;
+        for (const auto& text : chart.WrittenTexts()) {
+            const QRegularExpressionMatch match = legend.match(text.text);
+            if (text.y != model.VolumeRect.Top - 13 || !match.hasMatch()) continue;
+            ++seen;
+            const int period = match.captured(1).toInt();
+            double shares = 0;
+            for (std::int64_t i = model.LastIndex - period + 1; i <= model.LastIndex; ++i) shares += model.KLine.GetBar(i).volume;
+            EXPECT_NEAR(match.captured(2).toDouble(), shares / period / lot, 1.0) << text.text.toStdString();
+        }
+        EXPECT_EQ(seen, 3);
+    }
+}
+
+// The oscillators that run from 0 to 100 (RSI, PSY, WR, MFI, DTLD) are drawn on a pane of 0 to
+// 100 whose labels stand at their gridlines inside the pane's height: none reaches into the
+// volume pane above or the date row below, and the last bar's value lies at its row of the
+// labelled scale (WR's pane upside down, 0 at the top).
+TEST_F(PriceColumnAgainstSimulator, TheOscillatorsPaneIsLabelledAtItsGridlines) {
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    Type("600000");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
+    TfrmGraph* view = View();
+    TGraphHolder& holder = view->Holder();
+    QTest::keyClick(KeyTarget(), Qt::Key_F5);
+    ASSERT_EQ(holder.GetMode(), kKLineMode);
+    const charts::THistoryGraph& chart = holder.KLineChart();
+    const auto& model = chart.Model;
+    struct Case {
+        const char* name;
+        bool upsideDown;
+    };
+    for (const Case& c : {Case{"RSI", false}, Case{"PSY", false}, Case{"WR", true}, Case{"MFI", false}, Case{"DTLD", false}}) {
+        SCOPED_TRACE(c.name);
+        Type(c.name);
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            view->repaint();
+            const charts::TTechValue& values = model.KLine.GetTechValues();
+            return model.TechName == c.name && model.Painted && model.BarCount > 30 && !values.empty() &&
+                   std::int64_t(values[0].size()) > model.LastIndex;
+        }, 8000));
+        const QImage image = view->grab().toImage();
+        const TRect& t = model.TechRect;
+        const int h = t.Height();
+        // The row of a value on the labelled scale.
+        const auto rowOf = [&](double v) { return t.Top + int(std::lround(h * (c.upsideDown ? v : 100 - v) / 100)); };
+        // The axis labels: right of the pane, each written 7 pixels above its gridline.
+        int labels = 0;
+        for (const auto& text : chart.WrittenTexts()) {
+            if (text.x != t.Right + 3 || text.y < t.Top - 40 || text.y > t.Bottom + 20) continue;
+            ++labels;
+            bool number = false;
+            const double value = text.text.toDouble(&number);
+            ASSERT_TRUE(number) << text.text.toStdString();
+            EXPECT_GE(text.y, t.Top - 7) << text.text.toStdString() << " above the pane";
+            EXPECT_LE(text.y, t.Bottom - 7) << text.text.toStdString() << " below the pane";
+            EXPECT_NEAR(text.y + 7, rowOf(value), 1) << text.text.toStdString() << " away from its row";
+        }
+        EXPECT_EQ(labels, 4);
+        // The first line's value at the last bar, drawn at its row.
+        const float v = model.KLine.GetTechValues()[0][std::size_t(model.LastIndex)];
+        ASSERT_GE(v, 0.0f);
+        ASSERT_LE(v, 100.0f);
+        const TColor line = chart.Colors()[39];
+        const int x = model.BarX(model.LastIndex), y = rowOf(v);
+        EXPECT_GT(shelltest::CountColor(image, QRect(x - 2, y - 2, 5, 5), line), 0) << "value " << v << " at row " << y;
+    }
 }
 
 }  // namespace

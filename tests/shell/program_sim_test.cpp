@@ -573,6 +573,45 @@ TEST_F(ProgramAgainstSimulator, TheHistoryIntradayVolumeScaleIsTheDrawnBars) {
     FreeHistoryMinuteWindow();
 }
 
+// The history intraday chart's volume labels name lots of the security's own size: label k of
+// N − 1 is k / N of 1.1 times the day's largest minute as the server counts it, for a bond (a lot
+// of 10 shares) as for a share.
+TEST_F(ProgramAgainstSimulator, TheHistoryIntradayVolumeLabelsCountTheSecuritysLots) {
+    StartAndLogIn();
+    ASSERT_FALSE(seen_.stillOpen) << seen_.status.toStdString();
+    const sim::MarketDay day(sample_);
+    for (const char* code : {"010107", "600000"}) {
+        SCOPED_TRACE(code);
+        const sim::SampleSecurity* security = sample_.Find(code, common::kMarketShanghai);
+        ASSERT_NE(security, nullptr);
+        ASSERT_EQ(sim::MarketDay::LotSize(security->kind), code[0] == '0' ? 10.0f : 100.0f);
+        const auto bars = day.DayBars(*security);
+        ASSERT_GE(bars.size(), 3u);
+        const std::int32_t date = bars[bars.size() - 2].date;
+        const auto points = day.Minutes(*security, date);
+        ASSERT_EQ(points.size(), 251u);
+        float largest = points[0].cumLots;
+        for (std::size_t i = 1; i < points.size(); ++i) largest = std::max(largest, points[i].cumLots - points[i - 1].cumLots);
+        THistoryMinuteWindow* window = OpenHistoryMinuteWindow(date, security->InnerCode(), bars[bars.size() - 3].close);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return window->Graph().Minutes.size() == points.size(); }));
+        const THistoryMinuteGraph& chart = window->Graph();
+        window->repaint();
+        window->repaint();  // the grid of a paint has the count of the one before
+        const int L = chart.DrawLeft(), T = chart.DrawTop(), B = chart.DrawBottom();
+        const int third = (B - T - 35) / 3, N = chart.GridCount;
+        for (int k = 1; k <= N - 1; ++k) {
+            const int y = B - 19 - int(std::lround(double(k) * third / N));
+            QString label;
+            for (const TDrawnText& text : chart.DrawnTexts())
+                if (text.x == L + 59 && text.y == y) label = text.text;
+            ASSERT_FALSE(label.isEmpty()) << "label " << k;
+            EXPECT_NEAR(label.toDouble(), k * 1.1 * largest / N, 1.0) << "label " << k << " of " << N - 1;
+        }
+        FreeHistoryMinuteWindow();
+    }
+}
+
 struct DialogSeen {
     std::string indicator;
     int maGroup = 0;

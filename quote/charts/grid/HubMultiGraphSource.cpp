@@ -31,6 +31,7 @@ TGridSecurity THubMultiGraphSource::Security(std::int64_t code) const {
     security.name = stock.item.name;
     security.codeText = stock.item.code;
     security.threeDecimals = UsesThreeDecimals(stock.item.kind);
+    security.sharesPerLot = hub_.Tables().LotsToVolume(1, code);
     security.now = stock.now;
     security.minutes = stock.minutes;
     return security;

@@ -162,6 +162,7 @@ void TMultiGraph::DrawGridLines(TCanvas& canvas, const ColorBlock& colors) const
 }
 
 void TMultiGraph::Paint(TCanvas& canvas, const ColorBlock& colors) {
+    volumeLabels_.clear();
     if (hub_.IsIndex(hub_.CurrentSecurity())) return;
     FillSolidRect(canvas, TRect{0, 0, width_, height_}, colors[0]);
     canvas.Brush.Style = bsClear;
@@ -275,8 +276,9 @@ void TMultiGraph::PaintCell(TCanvas& canvas, const ColorBlock& colors, int index
         canvas.Font.Color = colors[17];
         canvas.Brush.Style = bsClear;
         for (int o = 1; o <= 2; ++o) {
-            DrawTextRight(canvas, pl - 3, pb - 6 - Round(a * o / 3.0),
-                          QString::number(SafeRound(o * static_cast<double>(volumeMax) / 100 / 3)));
+            const QString label = QString::number(SafeRound(o * static_cast<double>(volumeMax) / security.sharesPerLot / 3));
+            DrawTextRight(canvas, pl - 3, pb - 6 - Round(a * o / 3.0), label);
+            volumeLabels_.push_back({security.code, label});
         }
     }
 

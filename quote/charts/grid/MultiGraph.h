@@ -70,6 +70,13 @@ public:
     static Cell CellOf(int positionOnPage, int dimension) {
         return {positionOnPage / dimension, positionOnPage % dimension};
     }
+    // The volume labels the last paint wrote, each cell's bottom up, with the cell's security (for
+    // the tests and the pictures).
+    struct TVolumeLabel {
+        std::int64_t code = 0;
+        QString text;
+    };
+    const std::vector<TVolumeLabel>& VolumeLabels() const { return volumeLabels_; }
 
 private:
     void ReadList();
@@ -79,6 +86,7 @@ private:
     IMultiGraphHub& hub_;
     ICommandSink& commands_;
     std::vector<std::int64_t> list_;
+    mutable std::vector<TVolumeLabel> volumeLabels_;
     int cells_ = 4;
     int page_ = 0;
     int dimension_ = 2;

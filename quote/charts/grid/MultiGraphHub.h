@@ -17,6 +17,7 @@ struct TGridSecurity {
     std::string name;       // GB2312 bytes
     std::string codeText;
     bool threeDecimals = false;
+    double sharesPerLot = 100;  // 10 for a bond
     TAllStockNowData now;
     TL2LocadMinuteList minutes;  // the first 10 points are the call-auction minutes
 };

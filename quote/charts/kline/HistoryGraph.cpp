@@ -158,7 +158,13 @@ QString THistoryGraph::PriceText(double value) const {
 
 // --- paint -------------------------------------------------------------------------------------
 
+void THistoryGraph::Write(int x, int y, const QString& text) {
+    canvas_.TextOut(x, y, text);
+    written_.push_back({text, x, y});
+}
+
 void THistoryGraph::Paint() {
+    written_.clear();
     Model.Bounds = outerRect_;
     Model.LoadData();
     Model.CalcLayout();
@@ -259,7 +265,7 @@ void THistoryGraph::DrawTitle() {
     const TRect& b = outerRect_;
     FillSolidRect(canvas_, {b.Left + 2, b.Top + 3, b.Left + canvas_.TextWidth(text) + 6, b.Top + canvas_.TextHeight(text) + 4}, C(7));
     canvas_.Brush.Style = bsClear;
-    canvas_.TextOut(b.Left + 4, b.Top + 4, text);
+    Write(b.Left + 4, b.Top + 4, text);
 }
 
 void THistoryGraph::DrawRangeTitle() {
@@ -284,7 +290,7 @@ void THistoryGraph::DrawStartDate() {
     SetFont("宋体", 9, C(6));
     canvas_.Brush.Style = bsClear;
     const std::uint32_t first = m.DateOf(m.FirstIndex);
-    canvas_.TextOut(outerRect_.Left + 2, m.KLineRect.Top - 13,
+    Write(outerRect_.Left + 2, m.KLineRect.Top - 13,
                     U("起始日期:") + (m.Period <= kPeriodMonth ? YmdDots(first) : StampText(first)));
 }
 
@@ -306,7 +312,7 @@ void THistoryGraph::DrawVolumeAxis() {
     for (int i = 0; i < 3; ++i) {
         const double value = Model.MaxVolume - i * (Model.MaxVolume / 3);
         const double shown = Model.IsIndexShown ? value / 10000 : Model.Source->VolumeToLots(value, Model.Key);
-        canvas_.TextOut(v.Right + 2, v.Top + i * e - 6, FormatFloat("#########0", shown));
+        Write(v.Right + 2, v.Top + i * e - 6, FormatFloat("#########0", shown));
     }
 }
 
@@ -322,13 +328,13 @@ void THistoryGraph::DrawDateAxis() {
         DrawVLine(canvas_, x, top, top + 6, C(3));
         if (!days) {
             SetFont("Verdana", 8, C(13));
-            canvas_.TextOut(x + 3, top - 1, QString("%1.%2").arg(tick.month).arg(tick.day));
+            Write(x + 3, top - 1, QString("%1.%2").arg(tick.month).arg(tick.day));
         } else if (withYear) {
             SetFont("Verdana", 8, C(13));
-            canvas_.TextOut(x + 3, top, QString::asprintf("%02d.%d", tick.year % 100, tick.month));
+            Write(x + 3, top, QString::asprintf("%02d.%d", tick.year % 100, tick.month));
         } else {
             SetFont("Verdana", 9, C(13));
-            canvas_.TextOut(x + 3, top - 1, QString::number(tick.month));
+            Write(x + 3, top - 1, QString::number(tick.month));
         }
     }
 }
@@ -456,7 +462,7 @@ void THistoryGraph::DrawExtremeMarks(std::int64_t highBar, std::int64_t lowBar, 
             DrawTextRight(canvas_, x - (isLow ? 14 : 15), y - 3, text);
         } else {
             DrawArrow(canvas_, x + 2, y, false, C(11));
-            canvas_.TextOut(x + (isLow ? 13 : 12), y - 3, text);
+            Write(x + (isLow ? 13 : 12), y - 3, text);
         }
     };
     mark(highBar, high, false);
@@ -543,7 +549,7 @@ void THistoryGraph::DrawQuanMarks() {
             if (q.flag != 0) {
                 SetFont("宋体", 9, clBlue, fsBold);
                 canvas_.Brush.Style = bsClear;
-                canvas_.TextOut(x, y - 2, QStringLiteral("G"));
+                Write(x, y - 2, QStringLiteral("G"));
                 continue;
             }
             const bool covered = base != 0 && (forward ? std::int32_t(d) >= base : std::int32_t(d) <= base);
@@ -710,18 +716,18 @@ void THistoryGraph::DrawTechAxis(const std::string& kind) {
         if (Model.TechMax >= Model.TechMin && range / 5 != 0) {
             const int decimals = ScaleDecimals(range / 5, kind == "d" ? 0 : 2);
             for (int j = 0; j <= 4; ++j)
-                canvas_.TextOut(r.Right + 2, r.Top + Nearest(j * h / 5.0) - 4,
+                Write(r.Right + 2, r.Top + Nearest(j * h / 5.0) - 4,
                                 ScaleText(Model.TechMax - j * range / 5, decimals));
         }
     } else if (kind == "p" || kind == "-p") {
         const char* const labels[] = {"20", "50", "80"};
         const int rows[] = {2, 5, 8};
         const bool upside = kind == "-p";
-        canvas_.TextOut(r.Right + 3, r.Top - 7, upside ? QStringLiteral("0") : QStringLiteral("100"));
+        Write(r.Right + 3, r.Top - 7, upside ? QStringLiteral("0") : QStringLiteral("100"));
         for (int k = 0; k < 3; ++k) {
             const int y = r.Top + Nearest(rows[k] * h / 10.0);
             DrawDotHLine(canvas_, r.Left, y, r.Right - 2, C(45), 3);
-            canvas_.TextOut(r.Right + 3, y - 7, QString::fromLatin1(upside ? labels[k] : labels[2 - k]));
+            Write(r.Right + 3, y - 7, QString::fromLatin1(upside ? labels[k] : labels[2 - k]));
         }
     } else if (kind == "p100") {
         const double range = double(Model.TechMax) - Model.TechMin;
@@ -729,7 +735,7 @@ void THistoryGraph::DrawTechAxis(const std::string& kind) {
         for (int v : {100, 0, -100}) {
             const int y = r.Bottom - Nearest((v - Model.TechMin) / range * h);
             if (y > r.Top + 1 && y < r.Bottom - 2) DrawDotHLine(canvas_, r.Left + 1, y, r.Right - 2, C(45), 3);
-            canvas_.TextOut(r.Right + 3, y - 6, QString::number(v));
+            Write(r.Right + 3, y - 6, QString::number(v));
         }
     }
 }
@@ -950,7 +956,7 @@ void THistoryGraph::DrawLegends(std::int64_t index) {
                 SetFont("Verdana", small ? 7 : 8, C(32 + int(i)));
                 const QString text = QString("%1MA: %2  ").arg(ma->Period()).arg(FormatFloat(m.ThreeDecimals ? "###0.000" : "###0.00", ma->GetValue(std::size_t(index))));
                 const int x = k.Left + column * int(i) + 2;
-                if (x <= k.Right - canvas_.TextWidth(text) - 3) canvas_.TextOut(x, y, text);
+                if (x <= k.Right - canvas_.TextWidth(text) - 3) Write(x, y, text);
             }
         } else {
             TTechParamData data;
@@ -966,7 +972,7 @@ void THistoryGraph::DrawLegends(std::int64_t index) {
                     const int x = k.Left + column * int(j) + 2;
                     if (x > k.Right - 120) continue;
                     SetFont("Verdana", small ? 7 : 8, C(39 + int(j)));
-                    canvas_.TextOut(x, k.Top - 13, QString("%1: %2").arg(QString::fromStdString(platform::GbToUtf8(data.labels[j].text)), FormatFloat("#######0.00", sv[j][std::size_t(index)])));
+                    Write(x, k.Top - 13, QString("%1: %2").arg(QString::fromStdString(platform::GbToUtf8(data.labels[j].text)), FormatFloat("#######0.00", sv[j][std::size_t(index)])));
                 }
             }
         }
@@ -977,8 +983,8 @@ void THistoryGraph::DrawLegends(std::int64_t index) {
             if (ma == nullptr || ma->Period() <= 1 || ma->Period() >= index || std::size_t(index) >= ma->Values().size()) continue;
             const double value = ma->GetValue(std::size_t(index));
             SetFont("Verdana", 8, C(32 + int(i)));
-            canvas_.TextOut(k.Left + 100 * int(i) + 2, m.VolumeRect.Top - 13,
-                            QString("%1MA: %2").arg(ma->Period()).arg(FormatFloat("#########0", m.IsIndexShown ? value / 10000 : value / 100)));
+            Write(k.Left + 100 * int(i) + 2, m.VolumeRect.Top - 13,
+                            QString("%1MA: %2").arg(ma->Period()).arg(FormatFloat("#########0", m.IsIndexShown ? value / 10000 : m.Source->VolumeToLots(value, m.Key))));
         }
     }
     if (m.Layout == 0 || m.Layout == 3 || m.Layout == 4) {
@@ -1002,7 +1008,7 @@ void THistoryGraph::DrawLegends(std::int64_t index) {
             const int x = t.Left + column * int(i) + 2;
             if (x > t.Right - 120) continue;
             SetFont("Verdana", small ? 7 : 8, C(39 + int(i)));
-            canvas_.TextOut(x, t.Top - 13, QString("%1: %2").arg(QString::fromStdString(platform::GbToUtf8(data.labels[i].text)), FormatFloat("#######0.00", line[std::size_t(index)])));
+            Write(x, t.Top - 13, QString("%1: %2").arg(QString::fromStdString(platform::GbToUtf8(data.labels[i].text)), FormatFloat("#######0.00", line[std::size_t(index)])));
         }
     }
 }
@@ -1035,10 +1041,10 @@ void THistoryGraph::DrawCursor() {
         canvas_.Brush.Style = bsClear;
         const QString ta = FormatFloat("##0", a) + "%", tb = FormatFloat("##0", b) + "%";
         SetFont("Verdana", 7, C(14));
-        if (right) canvas_.TextOut(x + 10, y - 12, ta);
+        if (right) Write(x + 10, y - 12, ta);
         else DrawTextRight(canvas_, x - 5, y - 12, ta);
         SetFont("Verdana", 7, C(16));
-        if (right) canvas_.TextOut(x + 10, y + 1, tb);
+        if (right) Write(x + 10, y + 1, tb);
         else DrawTextRight(canvas_, x - 5, y + 1, tb);
     }
     DrawDotHLine(canvas_, k.Left + 1, MouseY, k.Right - 1, C(59), 3);
@@ -1080,10 +1086,10 @@ void THistoryGraph::DrawDataTip() {
     } else {
         dateText = StampText(std::uint32_t(bar.date));
     }
-    canvas_.TextOut(X + 6, Y + 5, dateText);
+    Write(X + 6, Y + 5, dateText);
     static const char* const kLabels[] = {"股票名称", "开 盘 价", "最 高 价", "最 低 价", "收 盘 价", "成 交 量", "成 交 额", "涨 跌 幅", "振    幅", "换 手 率"};
     SetFont("宋体", 9, C(11));
-    for (int k = 0; k < 10; ++k) canvas_.TextOut(X + 6, Y + 21 + 15 * k, U(kLabels[k]));
+    for (int k = 0; k < 10; ++k) Write(X + 6, Y + 21 + 15 * k, U(kLabels[k]));
     DrawDotVLine(canvas_, X + 56, Y + 21, Y + 169, C(84), 4);
     const float prev = i > 0 ? m.KLine.GetBar(i - 1).close : bar.open;
     const bool rising = bar.close > bar.open || (bar.close == bar.open && !(bar.close < prev));
@@ -1190,17 +1196,17 @@ void THistoryGraph::DrawRegionStats() {
     DrawFrameRect(canvas_, X, Y - 15, X + 56, Y, C(53));
     canvas_.Brush.Style = bsClear;
     SetFont("宋体", 9, C(51));
-    canvas_.TextOut(X + 5, Y - 13, U("区域统计"));
+    Write(X + 5, Y - 13, U("区域统计"));
     SetFont("宋体", 9, C(11));
     const QString unit = U(kPeriodUnits[std::clamp<int>(m.Period, 1, 7)]);
-    canvas_.TextOut(X + 6, Y + 5, QString("%1～%2 (共%3%4)").arg(YmdDots(m.DateOf(lo)), YmdDots(m.DateOf(hi))).arg(hi - lo + 1).arg(unit));
+    Write(X + 6, Y + 5, QString("%1～%2 (共%3%4)").arg(YmdDots(m.DateOf(lo)), YmdDots(m.DateOf(hi))).arg(hi - lo + 1).arg(unit));
     DrawDotHLine(canvas_, X + 6, Y + 17, X + 215, C(84), 3);
     static const char* const kLeft[] = {"开盘价", "最高价", "最低价", "收盘价", "成交量", "成交额", "涨跌幅", "  涨跌", "  振幅"};
-    for (int k = 0; k < 9; ++k) canvas_.TextOut(X + 7, Y + 22 + 15 * k, U(kLeft[k]));
+    for (int k = 0; k < 9; ++k) Write(X + 7, Y + 22 + 15 * k, U(kLeft[k]));
     static const char* const kRight[] = {"  均价", "换手率", "  阳线", "  阴线"};
-    for (int k = 0; k < 4; ++k) canvas_.TextOut(X + 117, Y + 22 + 15 * k, U(kRight[k]));
+    for (int k = 0; k < 4; ++k) Write(X + 117, Y + 22 + 15 * k, U(kRight[k]));
     static const char* const kIndex[] = {"涨跌幅", "  涨跌", "  振幅"};
-    for (int k = 0; k < 3; ++k) canvas_.TextOut(X + 117, Y + 112 + 15 * k, U(kIndex[k]));
+    for (int k = 0; k < 3; ++k) Write(X + 117, Y + 112 + 15 * k, U(kIndex[k]));
     FillSolidRect(canvas_, {X + 163, Y + 92, X + 215, Y + 107}, C(55));
     SetFont("宋体", 9, C(51));
     canvas_.Brush.Style = bsClear;

@@ -85,9 +85,18 @@ public:
     // The ex-rights tip's rectangle at the cursor bar (empty when none shows).
     TRect QuanTipRect() const;
 
+    // Every text the last paint wrote, in order, at the top-left corner it was written at (for
+    // the tests and the pictures).
+    struct TWrittenText {
+        QString text;
+        int x = 0, y = 0;
+    };
+    const std::vector<TWrittenText>& WrittenTexts() const { return written_; }
+
 private:
     void SyncDrawInfo();
     TColor C(int entry) const { return colors_[std::size_t(entry)]; }
+    void Write(int x, int y, const QString& text);
     void SetFont(const char* name, int size, TColor color, TFontStyles style = 0);
     QString PriceText(double value) const;
 
@@ -132,6 +141,7 @@ private:
 
     std::vector<TPoint> points_, scratch_;  // scratch polylines
     std::unique_ptr<QMenu> techMenu_;
+    std::vector<TWrittenText> written_;
     bool buttonHeld_ = false;
 };
 

@@ -43,9 +43,8 @@ void THistoryMinuteGraph::Paint() {
     const int L = drawLeft_, T = drawTop_, R = drawRight_, B = drawBottom_;
     const double pc = PrevClose;
 
-    // Range. The volume scale is the bars drawn in the pane, as on the live chart: an index's start
-    // at record 11 (its opening auction, record 10, is not drawn), a stock's at record 0, and the
-    // record at the start stands on the pane's left edge.
+    // Range. The volume scale is the bars drawn in the pane, as on the live chart: an index's from
+    // record 11 (its opening auction, record 10, is not drawn), a stock's from record 0.
     const std::size_t firstBar = index ? 11 : 0;
     if (pc > 0) {
         const TPriceRange range = StockPriceRange(pc, DayHigh, DayLow, Minutes, {}, {}, GridCount,
@@ -116,7 +115,7 @@ void THistoryMinuteGraph::Paint() {
         SetFont(canvas_, "Verdana", 7, colors_[17]);
         for (int k = 1; k <= N - 1; ++k)
             texts_.Right(canvas_, L + 59, B - 19 - Round(double(k) * third / N),
-                         QString::number(SafeRound(k * MaxVolume / 100.0 / N)), colors_[17]);
+                         QString::number(SafeRound(hub_.VolumeToLots(k * MaxVolume / N, Key()))), colors_[17]);
     }
 
     // An index's momentum bars: this chart has no index record of its own, so K is 50.

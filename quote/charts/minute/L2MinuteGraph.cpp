@@ -85,7 +85,7 @@ void TL2MinuteGraph::LoadData() {
 void TL2MinuteGraph::StockRange() {
     const auto& minutes = data_.minutes.Items();
     const double pc = PrevClose();
-    MaxVolume = VolumeScaleTop(minutes, std::size_t(AxisStart), 99999999999.0f);
+    MaxVolume = VolumeScaleTop(minutes, 0, 99999999999.0f);
     if (pc <= 0) return;
     const bool tunnel = Profile.GetShowAveBidOfferPrice();
     const std::span<const float> none;
@@ -110,7 +110,7 @@ void TL2MinuteGraph::IndexRange() {
     if (span / pc < 0.01) span = pc * 0.01;
     TopPrice = float(pc + span);
     BottomPrice = float(pc - span);
-    MaxVolume = VolumeScaleTop(data_.minutes.Items(), 10, std::numeric_limits<float>::max());
+    MaxVolume = VolumeScaleTop(data_.minutes.Items(), 11, std::numeric_limits<float>::max());
 }
 
 void TL2MinuteGraph::ApplyAuctionSwitch() {
@@ -250,7 +250,7 @@ void TL2MinuteGraph::DrawLabels(const TMinuteAxis& a) {
     }
     if (MaxVolume != 0) {
         const int base = a.B - 39 - (BiasTab ? Round(a.C / 6.0) : 0);
-        const double v = MaxVolume / 100.0 / N * (BiasTab ? 2 : 1);
+        const double v = hub_.VolumeToLots(MaxVolume, Key()) / N * (BiasTab ? 2 : 1);
         const int last = BiasTab ? N / 2 - 1 : N - 1;
         SetFont(canvas_, "Verdana", 7, colors_[17]);
         for (int k = 1; k <= last; ++k)

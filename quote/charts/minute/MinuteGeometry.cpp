@@ -203,10 +203,10 @@ void DrawMomentumBars(TCanvas& canvas, const ColorBlock& colors, const TMinuteAx
     }
 }
 
-float VolumeScaleTop(std::span<const TL2LocadMinuteData> minutes, std::size_t edge, float most) {
-    if (minutes.size() <= edge + 1) return 0;
+float VolumeScaleTop(std::span<const TL2LocadMinuteData> minutes, std::size_t first, float most) {
+    if (minutes.size() <= first) return 0;
     float largest = 0;
-    for (std::size_t i = edge + 1; i < minutes.size(); ++i) largest = std::max(largest, minutes[i].volume);
+    for (std::size_t i = first; i < minutes.size(); ++i) largest = std::max(largest, minutes[i].volume);
     return largest < 0 || largest > most ? 0 : largest * 1.1f;
 }
 

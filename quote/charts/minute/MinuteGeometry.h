@@ -104,11 +104,10 @@ std::vector<double> MomentumBars(std::span<const TL2LocadMinuteData> minutes, co
 void DrawMomentumBars(TCanvas& canvas, const ColorBlock& colors, const TMinuteAxis& axis,
                       std::span<const TL2LocadMinuteData> minutes, const TMomentumInput& input);
 
-// The top of an intraday chart's volume scale: 1.1 times the largest volume of the minutes drawn
-// after `edge`, the minute whose bar stands on the pane's left edge (with the auction hidden, the
-// opening auction: several times a minute's volume). 0 when no minute follows the edge or the
-// largest volume is above `most`.
-float VolumeScaleTop(std::span<const TL2LocadMinuteData> minutes, std::size_t edge, float most);
+// The top of an intraday chart's volume scale: 1.1 times the largest volume of the minutes from
+// `first` on (a share's from its first record, so the opening auction's bar stands on the scale
+// too). 0 when there is no minute from `first` or the largest volume is above `most`.
+float VolumeScaleTop(std::span<const TL2LocadMinuteData> minutes, std::size_t first, float most);
 
 // The price range both charts give a stock: the day's extremes widened by every minute price
 // (and by `extra` prices), symmetric around pc and at least N ticks or 1 % on each side.
