@@ -1042,10 +1042,13 @@ void THistoryGraph::DrawCursor() {
         else DrawTextRight(canvas_, x - 5, y + 1, tb);
     }
     DrawDotHLine(canvas_, k.Left + 1, MouseY, k.Right - 1, C(59), 3);
+    // The label hangs below the mouse's row, but at the pane's lowest rows it rises to stay
+    // beside the pane: below lie the volume pane's own labels.
+    const int labelTop = std::min(MouseY, k.Bottom - 14);
     canvas_.Brush = TBrush{C(0), bsSolid};
-    DrawFrameRect(canvas_, k.Right + 1, MouseY, k.Right + 57, MouseY + 14, C(53));
+    DrawFrameRect(canvas_, k.Right + 1, labelTop, k.Right + 57, labelTop + 14, C(53));
     canvas_.Brush.Style = bsClear;
-    DrawPriceLeft(canvas_, k.Right + 3, MouseY + 1, m.CursorPrice, C(11), m.ThreeDecimals, false);
+    DrawPriceLeft(canvas_, k.Right + 3, labelTop + 1, m.CursorPrice, C(11), m.ThreeDecimals, false);
 }
 
 void THistoryGraph::DrawBox(int x, int y, int w, int h, TColor fill) {
