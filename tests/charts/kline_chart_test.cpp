@@ -603,6 +603,22 @@ TEST_F(ChartFixture, MenuChecksFollowTheChart) {
     EXPECT_TRUE(zigzag->isChecked());
 }
 
+// The indicator lists of both popup menus offer the indicators that draw a pane, not the volume
+// averages' parameter section "VOLMA".
+TEST_F(ChartFixture, TheIndicatorMenusOfferPaneIndicatorsOnly) {
+    chart->RefreshPopupMenu();
+    for (QMenu* root : {&chart->PopupMenu(), &chart->TechMenu()}) {
+        QStringList offered;
+        for (QAction* a : root->actions()) {
+            if (!a->menu() || (a->text() != QStringLiteral("技术指标") && a->text() != QStringLiteral("切换指标"))) continue;
+            for (QAction* item : a->menu()->actions()) offered << item->text();
+        }
+        EXPECT_TRUE(offered.contains(QStringLiteral("MACD"))) << offered.join(' ').toStdString();
+        EXPECT_TRUE(offered.contains(QStringLiteral("VOLER"))) << offered.join(' ').toStdString();
+        EXPECT_FALSE(offered.contains(QStringLiteral("VOLMA"))) << offered.join(' ').toStdString();
+    }
+}
+
 // --- user drawings ---------------------------------------------------------------------------
 
 TEST_F(ChartFixture, DrawingALineTwiceRestoresTheImage) {

@@ -1490,7 +1490,10 @@ void THistoryGraph::BuildPopupMenus() {
     for (int i = 0; i < 5; ++i) AddItem(*tools, toolCaptions[i], 1702 + i);
     QMenu* techs = main.addMenu(U("技术指标"));
     const auto names = Model.TechParam().GetIndicatorNames();
-    for (std::size_t i = 0; i < names.size(); ++i) AddItem(*techs, names[i].c_str(), 1801 + int(i));
+    // "VOLMA" holds the volume averages' periods: no indicator of a pane of its own.
+    const auto offered = [&](std::size_t i) { return names[i] != "VOLMA"; };
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (offered(i)) AddItem(*techs, names[i].c_str(), 1801 + int(i));
     AddItem(main, "个股资料[F9]", 1900)->setCheckable(false);
     AddItem(main, "分时线", 2000)->setCheckable(false);
     main.addSeparator();
@@ -1501,7 +1504,8 @@ void THistoryGraph::BuildPopupMenus() {
     tech.clear();
     AddItem(tech, "修改指标参数", 3000)->setCheckable(false);
     QMenu* switcher = tech.addMenu(U("切换指标"));
-    for (std::size_t i = 0; i < names.size(); ++i) AddItem(*switcher, names[i].c_str(), 1801 + int(i));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (offered(i)) AddItem(*switcher, names[i].c_str(), 1801 + int(i));
     AddLayoutItems(*tech.addMenu(U("窗口显示")));
     for (QMenu* menu : {&main, &tech})
         QObject::connect(menu, &QMenu::triggered, [this](QAction* item) { PopupMenuClick(item); });
