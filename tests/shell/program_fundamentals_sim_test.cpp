@@ -3514,8 +3514,9 @@ TEST_F(FundamentalsHostsAgainstSimulator, WideNetValuesShowInTheirPicturesNotInS
     const auto findings = drawncheck::ChartFindings(form);
     EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
     const QStringList texts = SceneTexts(*bars);
-    EXPECT_TRUE(texts.contains(QStringLiteral("7828978.5"))) << texts.join(" | ").toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("5998540.5"))) << texts.join(" | ").toStdString();
+    // In the four decimals of the list beside the bars.
+    EXPECT_TRUE(texts.contains(QStringLiteral("7828978.5000"))) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("5998540.5000"))) << texts.join(" | ").toStdString();
     const QRegularExpression axis(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})+(\\.[0-9]{1,4})?元$"));
     int axisLabels = 0;
     for (const QString& text : drawncheck::DrawnBottomTexts(*bars)) axisLabels += axis.match(text).hasMatch() ? 1 : 0;
