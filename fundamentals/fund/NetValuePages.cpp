@@ -346,7 +346,7 @@ void TNetValuePage::ShowBars(bool first) {
     model.reversed = true;  // bar i beside row i: the first at the top
     model.categoryLabels = false;
     model.valueMarks = true;
-    model.markFormat = U("#0.####");
+    model.markFormat = U("0.0000");  // four decimals each, as the list beside the bars writes them
     model.valueFormat = plan.axisFormat;
     if (member_.axis == TNetValuePlan::Axis::NetValue) {
         model.valueRange = BarAxis(values, 0.5, 1.2);

@@ -62,7 +62,9 @@ TPageChart* NewBars(QWidget* parent, QTreeWidget* rows, const QString& foot) {
     model.foot = foot;
     model.barOutlines = false;  // a loss's green bar with no red edge
     model.valueMarks = true;
-    model.markFormat = model.valueFormat = QStringLiteral("#,##0.##");
+    model.valueFormat = QStringLiteral("#,##0.##");
+    // The figures as the list beside them writes them: two decimals each, "19,466.80".
+    model.markFormat = QStringLiteral("#,##0.00");
     auto* chart = new TPageChart(model, parent);
     chart->SetRowsBeside(rows);
     return chart;

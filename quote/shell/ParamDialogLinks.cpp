@@ -70,12 +70,13 @@ void ConnectParamDialogs(TControlCenter& commandHub, QWidget* owner,
         dialog.exec();
     });
     // The typed indicator commands and the menu's indicator buttons: the parameter file's
-    // sections from the sixth on; none while the file is missing.
+    // sections from the sixth on, but for "VOLMA", the volume averages' periods, which have no
+    // pane of their own; none while the file is missing.
     commandHub.Services().indicatorNames = [] {
         std::vector<std::string> names;
         try {
             for (const std::string& name : charts::TTechParamFactory::GetTechParam().GetIndicatorNames())
-                names.push_back(platform::GbToUtf8(name));
+                if (name != "VOLMA") names.push_back(platform::GbToUtf8(name));
         } catch (const charts::TTechParamMissing&) {
             names.clear();
         }

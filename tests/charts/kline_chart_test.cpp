@@ -164,6 +164,40 @@ TEST_F(ChartFixture, TheCrossHairLabelIsThePriceAtItsLineAfterTheAxisChanges) {
     }
 }
 
+// The cross-hair's price label stays beside the price pane at its lowest rows: it never hangs over
+// the volume pane's own labels below, and it still shows the price at the mouse's row.
+TEST_F(ChartFixture, TheCrossHairLabelStaysBesideThePricePane) {
+    auto& m = chart->Model;
+    chart->SetTechName("KDJ");
+    Paint();
+    const auto k = m.KLineRect;
+    const QRect below(k.Right + 1, k.Bottom + 1, 60, 16);
+    const QImage plain = image.copy(below);
+    const QRgb frame = ToQColor(colors[53]).rgb();
+    const int x = m.BarX(m.LastIndex - 40);
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, x, k.Top + 40);
+    chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, x, k.Top + 40);
+    for (const int y : {k.Top + 40, k.Bottom - 14, k.Bottom - 8, k.Bottom - 1}) {
+        SCOPED_TRACE(y - k.Bottom);
+        chart->MouseMove(nullptr, 0, x, y);
+        Paint();
+        ASSERT_TRUE(m.CursorFollowsMouse);
+        EXPECT_TRUE(image.copy(below) == plain) << "the label reaches below the price pane";
+        // The whole box, 14 rows of frame, inside the pane and over the mouse's row.
+        int top = -1, bottom = -1;
+        for (int row = k.Top; row <= k.Bottom; ++row) {
+            if (image.pixel(k.Right + 30, row) != frame) continue;
+            if (top < 0) top = row;
+            bottom = row;
+        }
+        EXPECT_EQ(bottom - top, 13);
+        EXPECT_LE(top, y);
+        EXPECT_GE(bottom, y);
+        EXPECT_LE(bottom, k.Bottom);
+        EXPECT_NEAR(m.CursorPrice, m.PriceAtY(y), 1e-4);
+    }
+}
+
 // A cursor moved by the mouse stays on the bar it was moved to when the bars reload (here to weeks
 // and back), not on the bar first clicked.
 TEST_F(ChartFixture, TheCursorTheMouseMovedStaysOnItsBarThroughAReload) {
@@ -567,6 +601,22 @@ TEST_F(ChartFixture, MenuChecksFollowTheChart) {
     chart->PopupMenuClick(zigzag);
     EXPECT_TRUE(world.source.ProfileFlag("ShowZigZag"));
     EXPECT_TRUE(zigzag->isChecked());
+}
+
+// The indicator lists of both popup menus offer the indicators that draw a pane, not the volume
+// averages' parameter section "VOLMA".
+TEST_F(ChartFixture, TheIndicatorMenusOfferPaneIndicatorsOnly) {
+    chart->RefreshPopupMenu();
+    for (QMenu* root : {&chart->PopupMenu(), &chart->TechMenu()}) {
+        QStringList offered;
+        for (QAction* a : root->actions()) {
+            if (!a->menu() || (a->text() != QStringLiteral("技术指标") && a->text() != QStringLiteral("切换指标"))) continue;
+            for (QAction* item : a->menu()->actions()) offered << item->text();
+        }
+        EXPECT_TRUE(offered.contains(QStringLiteral("MACD"))) << offered.join(' ').toStdString();
+        EXPECT_TRUE(offered.contains(QStringLiteral("VOLER"))) << offered.join(' ').toStdString();
+        EXPECT_FALSE(offered.contains(QStringLiteral("VOLMA"))) << offered.join(' ').toStdString();
+    }
 }
 
 // --- user drawings ---------------------------------------------------------------------------

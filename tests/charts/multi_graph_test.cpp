@@ -3,12 +3,14 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "quote/charts/grid/MultiGraph.h"
 #include "quote/panels/ColorTheme.h"
+#include "quote/panels/DrawUtils.h"
 
 namespace {
 
@@ -290,6 +292,51 @@ TEST_F(MultiGraphTest, DenseGridsTintCellsAndDrawTheLinesInTheSchemeColours) {
     hub_.current = -5;
     QImage index = Render(graph_, colors);
     EXPECT_EQ(Count(index, index.rect(), qRgb(0, 0, 0)), 800 * 600);
+}
+
+// The arrow of the change goes beside its percent sign and stays in the title row, above the
+// chart's frame, for a rise and for a fall.
+TEST_F(MultiGraphTest, ChangeArrowStandsBesideThePercentInTheTitleRow) {
+    const ColorBlock colors = TColorTheme::Scheme(0);
+    for (const float price : {10.5f, 9.85f}) {
+        hub_.list = Codes(4);
+        hub_.securities[1001] = Rising(1001);
+        hub_.securities[1001].now.price = price;
+        graph_.LoadListAt(1001);
+        const QImage image = Render(graph_, colors);
+        // The first cell: left 1, top 1; the chart frame starts at (46, 17).
+        const int pl = 46, pt = 17;
+        const QRgb ink = ToQColor(PriceColor(colors, price, 10.0f)).rgb();
+
+        // The change alone, where the cell draws it.
+        QImage alone(800, 600, QImage::Format_RGB32);
+        alone.fill(Qt::black);
+        int changeRight = 0;
+        {
+            TCanvas canvas;
+            TCanvasScope scope(canvas, alone);
+            DrawPriceRightSmall(canvas, pl + 192, pt - 14, (price - 10.0f) / 10.0f * 100, PriceColor(colors, price, 10.0f),
+                                false, true);
+        }
+        for (int y = 0; y < pt; ++y) {
+            for (int x = pl + 150; x < 400; ++x) {
+                if (alone.pixel(x, y) == ink) changeRight = std::max(changeRight, x);
+            }
+        }
+        ASSERT_GT(changeRight, pl + 150) << price;
+
+        // Over the change's own columns the cell draws nothing more than the change.
+        for (int y = 0; y < pt; ++y) {
+            for (int x = pl + 150; x <= changeRight; ++x) {
+                EXPECT_EQ(image.pixel(x, y) == ink, alone.pixel(x, y) == ink) << price << " at " << x << "," << y;
+            }
+        }
+        // The arrow: right of the change, inside the cell, in the title row only.
+        const QRect beside(changeRight + 1, 0, 30, pt);
+        EXPECT_GT(Count(image, beside, ink), 10) << price;
+        EXPECT_EQ(Count(image, QRect(changeRight + 1, pt, 30, 6), ink), 0) << price << ": arrow below the title row";
+        EXPECT_EQ(Count(image, QRect(changeRight + 1, 0, 30, 2), ink), 0) << price << ": arrow over the cell's top";
+    }
 }
 
 }  // namespace

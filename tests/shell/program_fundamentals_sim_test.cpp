@@ -2998,6 +2998,20 @@ TEST_F(FundamentalsHostsAgainstSimulator, ChartsDrawWholeLabelsEveryLegendEntryA
         ASSERT_GE(ticks.size(), 2) << ticks.join(", ").toStdString();
         for (const QString& tick : ticks) EXPECT_TRUE(tick.endsWith('%')) << tick.toStdString();
     };
+    // The figures beside the bars written with the decimals of the list beside them, each alike.
+    const auto figuresWith = [&](const char* name, int decimals) {
+        return [&chart, name, decimals](QWidget& form) {
+            QChartView* view = chart(form, name);
+            ASSERT_NE(view, nullptr) << name;
+            const QStringList figures = drawncheck::DrawnPlotTexts(*view);
+            ASSERT_FALSE(figures.isEmpty()) << name;
+            for (const QString& figure : figures) {
+                const qsizetype point = figure.indexOf('.');
+                EXPECT_EQ(point < 0 ? 0 : figure.size() - point - 1, decimals)
+                    << name << ": " << figures.join(", ").toStdString();
+            }
+        };
+    };
     const auto click = [](const char* list, int row, int column) {
         return [list, row, column](QWidget& form) { ClickCell(form, list, row, column); };
     };
@@ -3030,11 +3044,12 @@ TEST_F(FundamentalsHostsAgainstSimulator, ChartsDrawWholeLabelsEveryLegendEntryA
          {{"大股东", 2, "tlTop10Holder", {click("tlTop10Holder", 0, 2)}},
           {"股本结构", 3, "TLChange", {}},
           {"基金持仓", 6, "TLFunds", {click("TLFunds", 1, 2)}},
-          {"业绩状况", 7, "TLProfits", {}},
+          {"业绩状况", 7, "TLProfits", {figuresWith("chrEarning", 2), figuresWith("chrProfits", 2)}},
           {"重要财务指标", 15, "TLylzk", {openFloat("TLylzk", 0, 1, "chrHistory"), historyFloatWhole}}}},
         {roles.fund,
          "TFundFrm",
-         {{"基金净值", 44, "TLNetValue", {press("MonthBtn"), oldestLeft("LineChart"), press("LJJZbtn")}},
+         {{"基金净值", 44, "TLNetValue", {figuresWith("chrHistory", 4), press("MonthBtn"), oldestLeft("LineChart"), press("LJJZbtn"),
+                                            figuresWith("chrHistory", 4)}},
           {"基金升贴水", 54, "TLPremium", {}},
           {"基金持仓", 32, "TLStocks", {[&chart](QWidget& form) {
                QChartView* view = chart(form, "chrTotalHistory");
@@ -3501,8 +3516,9 @@ TEST_F(FundamentalsHostsAgainstSimulator, WideNetValuesShowInTheirPicturesNotInS
     const auto findings = drawncheck::ChartFindings(form);
     EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
     const QStringList texts = SceneTexts(*bars);
-    EXPECT_TRUE(texts.contains(QStringLiteral("7828978.5"))) << texts.join(" | ").toStdString();
-    EXPECT_TRUE(texts.contains(QStringLiteral("5998540.5"))) << texts.join(" | ").toStdString();
+    // In the four decimals of the list beside the bars.
+    EXPECT_TRUE(texts.contains(QStringLiteral("7828978.5000"))) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("5998540.5000"))) << texts.join(" | ").toStdString();
     const QRegularExpression axis(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})+(\\.[0-9]{1,4})?元$"));
     int axisLabels = 0;
     for (const QString& text : drawncheck::DrawnBottomTexts(*bars)) axisLabels += axis.match(text).hasMatch() ? 1 : 0;

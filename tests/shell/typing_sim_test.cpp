@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -576,14 +577,15 @@ TEST_F(TypingOnDesktop, TheRankingPopupLiesWithinTheWorkArea) {
 }
 
 // An indicator's whole name typed over the K-line chart, Enter: that indicator, also where a
-// shorter name begins like it (VOLER and VR, VMA and VOLMA).
+// shorter name begins like it (VOLER and VR, VMA). The volume averages' parameter
+// section "VOLMA" draws no pane of its own: the wizard does not offer it.
 TEST_F(TypingOnDesktop, ATypedIndicatorNameSelectsThatIndicator) {
     TfrmMain* window = StartOnThePriceTable();
     ASSERT_NE(window, nullptr);
     TfrmGraph* view = shelltest::OpenKLines(input_, *window, sample_, "600000");
     ASSERT_NE(view, nullptr) << input_.Failure().toStdString();
     TGraphHolder& holder = view->Holder();
-    for (const char* name : {"VOLER", "VR", "VMA", "VOLMA", "MACD"}) {
+    for (const char* name : {"VOLER", "VR", "VMA", "MACD"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(input_.Type(name) && shelltest::WizardShown()) << input_.Failure().toStdString();
         ASSERT_TRUE(input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
@@ -592,6 +594,18 @@ TEST_F(TypingOnDesktop, ATypedIndicatorNameSelectsThatIndicator) {
             return holder.IndicatorName == name && holder.KLineChart().Model.TechName == name;
         })) << "shows " << holder.IndicatorName << " / " << holder.KLineChart().Model.TechName;
     }
+
+    ASSERT_TRUE(input_.Type("VOL") && shelltest::WizardShown()) << input_.Failure().toStdString();
+    QStringList offered;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* popup = dynamic_cast<THintwispPopup*>(widget);
+        if (!popup || !popup->isVisible()) continue;
+        for (int i = 0; i < popup->List()->count(); ++i) offered << popup->List()->item(i)->text().section(' ', 0, 0);
+    }
+    EXPECT_TRUE(offered.contains(QStringLiteral("VOLER"))) << offered.join(", ").toStdString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("VOLMA"))) << offered.join(", ").toStdString();
+    ASSERT_TRUE(input_.Press(Qt::Key_Escape)) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::ProcessUntil([] { return !shelltest::WizardShown(); }));
 }
 
 // A click on the Level-2 strip's "Level-2统计数据" tab opens the statistics window at once and leaves

@@ -243,8 +243,15 @@ void TMultiGraph::PaintCell(TCanvas& canvas, const ColorBlock& colors, int index
             canvas.Font.Charset = GB2312_CHARSET;
             canvas.Font.Color = color;
             canvas.Brush.Style = bsClear;
-            if (price > prevClose) canvas.TextOut(pl + 191, pt - 12, QStringLiteral("↑"));
-            if (price < prevClose) canvas.TextOut(pl + 191, pt - 12, QStringLiteral("↓"));
+            // Beside the percent sign and on the title's line, so that it covers neither the
+            // change nor the chart's frame; left out where the cell is too narrow for it.
+            const QString arrow = price > prevClose ? QStringLiteral("↑") : QStringLiteral("↓");
+            canvas.Font.Size = 11;  // the percent sign's font: it starts 8 pixels left of the end
+            const int arrowLeft = pl + 192 - 8 + canvas.TextWidth(QStringLiteral("%")) + 1;
+            canvas.Font.Size = 9;
+            if (price != prevClose && arrowLeft + canvas.TextWidth(arrow) <= right) {
+                canvas.TextOut(arrowLeft, pt - 13, arrow);
+            }
         }
     }
 

@@ -1048,10 +1048,13 @@ void THistoryGraph::DrawCursor() {
         else DrawTextRight(canvas_, x - 5, y + 1, tb);
     }
     DrawDotHLine(canvas_, k.Left + 1, MouseY, k.Right - 1, C(59), 3);
+    // The label hangs below the mouse's row, but at the pane's lowest rows it rises to stay
+    // beside the pane: below lie the volume pane's own labels.
+    const int labelTop = std::min(MouseY, k.Bottom - 14);
     canvas_.Brush = TBrush{C(0), bsSolid};
-    DrawFrameRect(canvas_, k.Right + 1, MouseY, k.Right + 57, MouseY + 14, C(53));
+    DrawFrameRect(canvas_, k.Right + 1, labelTop, k.Right + 57, labelTop + 14, C(53));
     canvas_.Brush.Style = bsClear;
-    DrawPriceLeft(canvas_, k.Right + 3, MouseY + 1, m.CursorPrice, C(11), m.ThreeDecimals, false);
+    DrawPriceLeft(canvas_, k.Right + 3, labelTop + 1, m.CursorPrice, C(11), m.ThreeDecimals, false);
 }
 
 void THistoryGraph::DrawBox(int x, int y, int w, int h, TColor fill) {
@@ -1493,7 +1496,10 @@ void THistoryGraph::BuildPopupMenus() {
     for (int i = 0; i < 5; ++i) AddItem(*tools, toolCaptions[i], 1702 + i);
     QMenu* techs = main.addMenu(U("技术指标"));
     const auto names = Model.TechParam().GetIndicatorNames();
-    for (std::size_t i = 0; i < names.size(); ++i) AddItem(*techs, names[i].c_str(), 1801 + int(i));
+    // "VOLMA" holds the volume averages' periods: no indicator of a pane of its own.
+    const auto offered = [&](std::size_t i) { return names[i] != "VOLMA"; };
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (offered(i)) AddItem(*techs, names[i].c_str(), 1801 + int(i));
     AddItem(main, "个股资料[F9]", 1900)->setCheckable(false);
     AddItem(main, "分时线", 2000)->setCheckable(false);
     main.addSeparator();
@@ -1504,7 +1510,8 @@ void THistoryGraph::BuildPopupMenus() {
     tech.clear();
     AddItem(tech, "修改指标参数", 3000)->setCheckable(false);
     QMenu* switcher = tech.addMenu(U("切换指标"));
-    for (std::size_t i = 0; i < names.size(); ++i) AddItem(*switcher, names[i].c_str(), 1801 + int(i));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (offered(i)) AddItem(*switcher, names[i].c_str(), 1801 + int(i));
     AddLayoutItems(*tech.addMenu(U("窗口显示")));
     for (QMenu* menu : {&main, &tech})
         QObject::connect(menu, &QMenu::triggered, [this](QAction* item) { PopupMenuClick(item); });
