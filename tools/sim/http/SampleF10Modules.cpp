@@ -251,7 +251,7 @@ constexpr ModuleFile kModules[] = {
      "d={RAISED} c=发行成功 t31=余额包销 d={BONDS} d={SIZEWAN} d={UNDERWRITINGFEE} d={TAKENUP} d={SIZE} "
      "{UNDERWRITERS}"},
     {F10Role::ConvertibleBond, 67, 81, "Debt/ZZ/ZQGK", "%s_Info.F10", Numbers::None,
-     "S t52=$n f={CONVPRICE} f={CONVPRICE} t52={SHAREINDUSTRY} f=100 t52={SHARENAME} i={ISSUE} i={MATURITY} b=1 t7=$c "
+     "S t52=$n f={CONVPRICE} f={CONVPRICENOW} t52={SHAREINDUSTRY} f=100 t52={SHARENAME} i={ISSUE} i={MATURITY} b=1 t7=$c "
      "i={LISTING} x4 d={UNCONVERTED} t24=上海 f={COUPON} f={SHAREEPS} t21=上海证券交易所 t259=新能源 d={CONVERTED} d={SIZE} "
      "f={YEARS} x4 d={SHARETOTAL} "
      "t101={ISSUERNAME} t101={ISSUEREN} t81={ISSUERADDRESS} t81={ISSUEROFFICE} t51={ISSUERCITY}市 t81={ISSUEREMAIL} t7={ISSUERAREA} "
@@ -1509,11 +1509,13 @@ std::string Layout(const LayoutContext& c) {
         // A convertible bond's share and conversions.
         const SampleSecurity* share = c.market.Find(c.security.underlyingCode, c.security.underlyingMarket);
         const SampleBondTerms terms = SampleBondTermsOf(c.security, tradeDate);
-        const double price = share ? std::round(share->prevClose * 110) / 100 : 10;
+        // The terms name the initial price, the profile the one in force today as well.
+        const double price = SampleInitialConversionPrice(c.market, c.security);
         // Converted by the newest quarter end: the conversions page's last change.
         const std::int32_t lastChange = SampleBondOutstandingDate(tradeDate);
         const double issued = terms.issueSize * 10000, converted = std::round(issued * SampleConvertedPart(c.security, lastChange, tradeDate) * 100) / 100;
         Replace(layout, "{CONVPRICE}", Num(price));
+        Replace(layout, "{CONVPRICENOW}", Num(SampleConversionPriceAt(c.market, c.security, tradeDate)));
         Replace(layout, "{CONVRATIO}", Num(std::round(100 / price * 10000) / 10000));
         Replace(layout, "{SHARENAME}", share ? NoBlanks(share->name) : "正股");
         Replace(layout, "{SHAREINDUSTRY}", share ? std::string(SampleIndustryName(share->industry)) : "制造业");
