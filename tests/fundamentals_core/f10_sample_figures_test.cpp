@@ -2700,7 +2700,11 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
     for (const sim::SampleSecurity* s : {roles.share, roles.financial, roles.specialTreatment, roles.fund, roles.moneyFund,
                                          roles.treasuryBond, roles.corporateBond})
         if (s) codes.push_back(s->code);
-    for (const sim::SampleSecurity* s : roles.convertibleBonds) codes.push_back(s->code);
+    // The convertible bonds, and their issuers whose capital their conversions grow (their own pages
+    // in the demo's tree).
+    std::vector<const sim::SampleSecurity*> issuers;
+    for (const sim::SampleSecurity* s : roles.convertibleBonds)
+        codes.push_back(s->code), issuers.push_back(Market().Find(s->underlyingCode, s->underlyingMarket));
     TestFolder wideFolder;
     sim::WriteSampleF10Files(Market(), wideFolder.Path(), codes, sim::SampleFigures::MarketWide);
     for (const auto& tree : {std::pair{"normal", Root()}, std::pair{"market-wide", wideFolder.Path()}}) {
@@ -3050,6 +3054,8 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             };
             std::vector<const sim::SampleSecurity*> reported = shares;
             reported.push_back(Market().Find("000012", common::kMarketShenzhen));
+            for (const sim::SampleSecurity* issuer : issuers)
+                if (std::filesystem::exists(file("Stock/ZCFZ2", issuer->code, "_" + std::to_string(newest) + ".F10"))) reported.push_back(issuer);
             for (const sim::SampleSecurity* s : reported) {
                 ASSERT_NE(s, nullptr);
                 const std::string c = s->code;
@@ -3073,6 +3079,10 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 const auto minority = StatementRow(balanceRows, balance, {"少数股东权益"});
                 const auto capital = StatementRow(balanceRows, balance, {"实收资本（或股本）", "实收资本（或股本)"});
                 ASSERT_TRUE(owners && minority && capital) << c;
+                // The capital of the report's date, its per-share figures', is the 财 tab's 总股本.
+                ledger.Add(c + " 总股本(万股)" + at(newest), "财", f.totalShares);
+                ledger.Add(c + " 总股本(万股)" + at(newest), "资产负债表 股本", *capital / 1e4);
+                ledger.Add(c + " 每股收益到分" + at(newest), "财", cents(f.earningsPerShare));
                 const auto thousandths = [](double value) {
                     char text[32];
                     std::snprintf(text, sizeof text, "%.3f", value);
