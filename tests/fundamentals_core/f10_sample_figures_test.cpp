@@ -45,6 +45,7 @@
 #include "quote/charts/technical/BaseKLine.h"
 #include "platform/GbText.h"
 #include "tools/sim/FaultPlan.h"
+#include "tools/sim/Level2Day.h"
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/QuoteMotion.h"
 #include "tools/sim/SampleBaseData.h"
@@ -4718,12 +4719,15 @@ TEST_F(SampleFigures, ABondsWindowsAgreeWithEitherFigures) {
                  }
                  if (shenzhen < 3 || shanghai < 3) f.push_back(std::to_string(shenzhen) + " Shenzhen and " + std::to_string(shanghai) + " Shanghai bonds");
              }},
-            {"财 转股价格: a convertible bond's finance block carries the price in force its 证券概况 shows, its issuer's 总股本 "
-             "the one the 证券概况 names",
+            {"财 转股价格, Level-2 相关证券: a convertible bond's finance block and its related values carry the price in force "
+             "its 证券概况 shows, its issuer's 总股本 the one the 证券概况 names",
              [&](Faults& f) {
+                 const sim::Level2Day level2(std::make_shared<const sim::MarketDay>(market.Market()));
                  for (const sim::SampleSecurity* bond : roles.convertibleBonds) {
                      const auto profile = Load(file("Debt/ZZ/ZQGK", bond, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream);
                      Near(f, bond->code + " 转股价格", finance[bond->code].conversionPrice, profile.Security.ConversionPrice, 0.005);
+                     Near(f, bond->code + " 转股价格 (Level-2)", level2.Related(*market.Market().Find(bond->code, bond->market)).conversionPrice,
+                          profile.Security.ConversionPrice, 0.005);
                      if (!(profile.Security.ConversionPrice < profile.Security.InitialConversionPrice))
                          f.push_back(Fault(bond->code + " 转股价格 against the initial", profile.Security.ConversionPrice, profile.Security.InitialConversionPrice));
                      Near(f, bond->code + " 正股总股本", finance[bond->underlyingCode].totalShares, profile.Security.TotalShares, 0.005);
