@@ -45,6 +45,7 @@
 #include "quote/charts/technical/BaseKLine.h"
 #include "platform/GbText.h"
 #include "tools/sim/FaultPlan.h"
+#include "tools/sim/Level2Day.h"
 #include "tools/sim/MarketDay.h"
 #include "tools/sim/QuoteMotion.h"
 #include "tools/sim/SampleBaseData.h"
@@ -2712,7 +2713,11 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
     for (const sim::SampleSecurity* s : {roles.share, roles.financial, roles.specialTreatment, roles.fund, roles.moneyFund,
                                          roles.treasuryBond, roles.corporateBond})
         if (s) codes.push_back(s->code);
-    for (const sim::SampleSecurity* s : roles.convertibleBonds) codes.push_back(s->code);
+    // The convertible bonds, and their issuers whose capital their conversions grow (their own pages
+    // in the demo's tree).
+    std::vector<const sim::SampleSecurity*> issuers;
+    for (const sim::SampleSecurity* s : roles.convertibleBonds)
+        codes.push_back(s->code), issuers.push_back(Market().Find(s->underlyingCode, s->underlyingMarket));
     TestFolder wideFolder;
     sim::WriteSampleF10Files(Market(), wideFolder.Path(), codes, sim::SampleFigures::MarketWide);
     for (const auto& tree : {std::pair{"normal", Root()}, std::pair{"market-wide", wideFolder.Path()}}) {
@@ -3067,6 +3072,8 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             };
             std::vector<const sim::SampleSecurity*> reported = shares;
             reported.push_back(Market().Find("000012", common::kMarketShenzhen));
+            for (const sim::SampleSecurity* issuer : issuers)
+                if (std::filesystem::exists(file("Stock/ZCFZ2", issuer->code, "_" + std::to_string(newest) + ".F10"))) reported.push_back(issuer);
             for (const sim::SampleSecurity* s : reported) {
                 ASSERT_NE(s, nullptr);
                 const std::string c = s->code;
@@ -3090,6 +3097,10 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 const auto minority = StatementRow(balanceRows, balance, {"少数股东权益"});
                 const auto capital = StatementRow(balanceRows, balance, {"实收资本（或股本）", "实收资本（或股本)"});
                 ASSERT_TRUE(owners && minority && capital) << c;
+                // The capital of the report's date, its per-share figures', is the 财 tab's 总股本.
+                ledger.Add(c + " 总股本(万股)" + at(newest), "财", f.totalShares);
+                ledger.Add(c + " 总股本(万股)" + at(newest), "资产负债表 股本", *capital / 1e4);
+                ledger.Add(c + " 每股收益到分" + at(newest), "财", cents(f.earningsPerShare));
                 const auto thousandths = [](double value) {
                     char text[32];
                     std::snprintf(text, sizeof text, "%.3f", value);
@@ -4103,10 +4114,22 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 if (LoadStatement(StatementFiles(TStatement::Income), GenerationOf(d), Content(file("Debt/ZZ/LRFP2", c, "_" + std::to_string(d) + ".F10")), income))
                     ledger.Add(share + " 每股收益" + at(d), c + " 利润表",
                                RowValue(StatementLayout(TStatement::Income, SlotOf(GenerationOf(d), income.IsFinancial())), income, "（一）基本每股收益"));
+                // The capital of the report's date: its bonds' conversions have grown it since.
                 if (LoadStatement(StatementFiles(TStatement::BalanceSheet), GenerationOf(d), Content(file("Debt/ZZ/ZCFZ2", c, "_" + std::to_string(d) + ".F10")), balance) &&
                     !balance.IsFinancial())
-                    ledger.Add(share + " 总股本(万股)", c + " 资产负债表 实收资本",
+                    ledger.Add(share + " 总股本(万股)" + at(d), c + " 资产负债表 实收资本",
                                RowValue(StatementLayout(TStatement::BalanceSheet, SlotOf(GenerationOf(d), false)), balance, "实收资本（或股本）") / 1e4);
+                // Nothing has changed the capital since the newest report.
+                if (d == files_->reportDates.front()) ledger.Add(share + " 总股本(万股)" + at(d), c + " 证券概况", profile.Security.TotalShares);
+                if (exists(file("Stock/GBJG", share, "_ChangeHistory.F10"))) {
+                    TStockGBJGHistory h;
+                    TStockGBJGFile::LoadHistory(Content(file("Stock/GBJG", share, "_ChangeHistory.F10")), h);
+                    for (const auto& row : h.Rows)  // newest first
+                        if (row.Date <= d) {
+                            ledger.Add(share + " 总股本(万股)" + at(d), "股本结构变化", row.Total);
+                            break;
+                        }
+                }
             }
             TStockYJZKData results;
             LoadStockYJZK(Content(file("Debt/ZZ/YJZK", c, "_Profits.F10")), results);
@@ -4798,6 +4821,20 @@ TEST_F(SampleFigures, ABondsWindowsAgreeWithEitherFigures) {
                  }
                  if (shenzhen < 3 || shanghai < 3) f.push_back(std::to_string(shenzhen) + " Shenzhen and " + std::to_string(shanghai) + " Shanghai bonds");
              }},
+            {"财 转股价格, Level-2 相关证券: a convertible bond's finance block and its related values carry the price in force "
+             "its 证券概况 shows, its issuer's 总股本 the one the 证券概况 names",
+             [&](Faults& f) {
+                 const sim::Level2Day level2(std::make_shared<const sim::MarketDay>(market.Market()));
+                 for (const sim::SampleSecurity* bond : roles.convertibleBonds) {
+                     const auto profile = Load(file("Debt/ZZ/ZQGK", bond, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream);
+                     Near(f, bond->code + " 转股价格", finance[bond->code].conversionPrice, profile.Security.ConversionPrice, 0.005);
+                     Near(f, bond->code + " 转股价格 (Level-2)", level2.Related(*market.Market().Find(bond->code, bond->market)).conversionPrice,
+                          profile.Security.ConversionPrice, 0.005);
+                     if (!(profile.Security.ConversionPrice < profile.Security.InitialConversionPrice))
+                         f.push_back(Fault(bond->code + " 转股价格 against the initial", profile.Security.ConversionPrice, profile.Security.InitialConversionPrice));
+                     Near(f, bond->code + " 正股总股本", finance[bond->underlyingCode].totalShares, profile.Security.TotalShares, 0.005);
+                 }
+             }},
             {"财 tab of a repo: 总股本 and 流通A/B股 one amount, 换手 a part of it",
              [&](Faults& f) {
                  int repos = 0;
@@ -4902,6 +4939,12 @@ TEST_F(SampleFigures, TheEquityChangesAndTheCashFlowFollowTheCapitalHistory) {
     ASSERT_GE(shares.size(), 4u) << "too few capital changes in the reports' years";
     std::vector<std::string> codes;
     for (const auto* s : shares) codes.push_back(s->code);
+    // The convertible bonds on them: their conversions are capital changes too.
+    std::map<const sim::SampleSecurity*, std::vector<const sim::SampleSecurity*>> bondsOn;
+    for (const sim::SampleSecurity& b : Market().Securities())
+        if (b.kind == common::kKindConvertibleBond)
+            if (const auto* issuer = Market().Find(b.underlyingCode, b.underlyingMarket); std::ranges::find(shares, issuer) != shares.end())
+                bondsOn[issuer].push_back(&b);
     TestFolder folder;
     sim::WriteSampleF10Files(Market(), folder.Path(), codes);
     const auto file = [&](const char* module, const sim::SampleSecurity* s, const std::string& name) {
@@ -4967,6 +5010,12 @@ TEST_F(SampleFigures, TheEquityChangesAndTheCashFlowFollowTheCapitalHistory) {
                 if (r.ListingDate == date) sold(r.Price, "配股");
             for (const auto& a : p.dividends.Additional)
                 if (a.ListingDate == date) sold(a.Price, "增发新股");
+            // A conversion: its shares paid at the bond's price in force (the pages of a bond show
+            // it: SampleFigures.TheCapitalHistoryStartsAtTheFirstIssueAndGrowsByTheSchemes).
+            if (Utf8(rows[i].Reason.Text()) == "可转债转股" && bondsOn.contains(p.share)) {
+                if (bondsOn.at(p.share).size() != 1) f.push_back(p.share->code + " has more than one convertible bond");
+                sold(sim::SampleConversionPriceAt(Market(), *bondsOn.at(p.share).front(), date), "可转债转股");
+            }
             if (!known) f.push_back(p.share->code + " capital change of " + std::to_string(date) + " on no page of 分红送配");
         }
         return m;
@@ -5202,6 +5251,7 @@ TEST_F(SampleFigures, TheCapitalHistoryStartsAtTheFirstIssueAndGrowsByTheSchemes
         ASSERT_NE(issuer, nullptr) << bond->code;
         codes.push_back(bond->code), issuers.push_back(issuer->code);
     }
+    codes.insert(codes.end(), issuers.begin(), issuers.end());
     TestFolder normalFolder, wideFolder;
     sim::WriteSampleF10Files(Market(), normalFolder.Path(), codes);
     sim::WriteSampleF10Files(Market(), wideFolder.Path(), codes, sim::SampleFigures::MarketWide);
@@ -5308,6 +5358,65 @@ TEST_F(SampleFigures, TheCapitalHistoryStartsAtTheFirstIssueAndGrowsByTheSchemes
                                 }
                             }
                             if (withB == 0) f.push_back(kind + ": no rights issue of a share with B shares");
+                        }});
+        // A bond's conversion price in force at a date: its initial one divided, to the fen, by 1 plus
+        // the shares per share of each bonus issue its issuer's dividend page shows gone ex after the
+        // bond's issue up to the date.
+        const auto priceAt = [&, file](const sim::SampleSecurity& bond, const std::string& issuer, std::int32_t date) {
+            const auto profile = Load(file("Debt/ZZ/ZQGK", bond.code, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream);
+            TStockFHSPData dividends;
+            LoadStockFHSP(Content(file("Stock/FHSP", issuer, "_Bonus.F10")), dividends);
+            std::vector<std::pair<std::int32_t, double>> issues;
+            for (const auto& b : dividends.Dividends)
+                if (Utf8(b.Status.Text()) == "实施" && b.Bonus + b.Reserve > 0 && b.ExDate > profile.Security.OnlineIssueDate && b.ExDate <= date &&
+                    b.ExDate < Market().TradeDate())
+                    issues.emplace_back(b.ExDate, (b.Bonus + b.Reserve) / 10);
+            std::sort(issues.begin(), issues.end());
+            double price = profile.Security.InitialConversionPrice;
+            for (const auto& issue : issues) price = std::round(price / (1 + issue.second) * 100) / 100;
+            return std::pair{price, issues.size()};
+        };
+        rows.push_back({whats.emplace_back(kind + " 证券概况 转股价格, 转股条款: a convertible bond's price in force is its initial one adjusted by "
+                                                  "each bonus issue of its issuer since the bond's issue; the terms name the initial one").c_str(),
+                        [&, file, kind, priceAt](Faults& f) {
+                            std::size_t adjusted = 0;
+                            for (std::size_t i = 0; i < roles.convertibleBonds.size(); ++i) {
+                                const sim::SampleSecurity& bond = *roles.convertibleBonds[i];
+                                const auto profile = Load(file("Debt/ZZ/ZQGK", bond.code, "_Info.F10"), TDebt_ZZ_ZQGKFile::LoadFromStream);
+                                const auto terms = Load(file("Debt/ZZ/ZGTK", bond.code, "_Info.F10"), TDebt_ZZ_ZGTKFile::LoadFromStream);
+                                const auto [price, issues] = priceAt(bond, issuers[i], Market().TradeDate());
+                                adjusted += issues;
+                                Near(f, bond.code + " 转股价格", profile.Security.ConversionPrice, price, 0.005);
+                                Near(f, bond.code + " 初始转股价格 (转股条款)", terms.InitialPrice, profile.Security.InitialConversionPrice, 0.005);
+                                Near(f, bond.code + " 初始转换比例 (转股条款)", terms.InitialRatio, 100 / terms.InitialPrice, 0.0001);
+                            }
+                            if (adjusted == 0) f.push_back(kind + ": no bonus issue after a convertible bond's issue");
+                        }});
+        rows.push_back({whats.emplace_back(kind + " 份额变动, 股本结构变化: each quarter's conversions add the amount converted over the price "
+                                                  "in force to the issuer's 总股本 and 流通A股 at the quarter's end").c_str(),
+                        [&, file, history, priceAt](Faults& f) {
+                            for (std::size_t i = 0; i < roles.convertibleBonds.size(); ++i) {
+                                const sim::SampleSecurity& bond = *roles.convertibleBonds[i];
+                                const auto changes = Load(file("Debt/ZZ/FEBD", bond.code, "_Change.F10"), TDebt_ZZ_FEBDFile::LoadFromStream).Changes;
+                                const auto h = history(issuers[i]);
+                                std::size_t converted = 0;
+                                for (const auto& change : changes) {
+                                    if (Utf8(change.Reason.Text()) != "转股" || !(change.ConvertedNow > 0)) continue;
+                                    ++converted;
+                                    const std::string at = bond.code + " " + std::to_string(change.ChangeDate) + " ";
+                                    std::size_t row = 0;
+                                    while (row + 1 < h.size() && static_cast<std::int32_t>(h[row].Date) != change.ChangeDate) ++row;
+                                    if (row + 1 >= h.size()) {
+                                        f.push_back(at + "conversion not in " + issuers[i] + "'s capital history");
+                                        continue;
+                                    }
+                                    if (Utf8(h[row].Reason.Text()) != "可转债转股") f.push_back(at + "change " + Utf8(h[row].Reason.Text()));
+                                    const double shares = change.ConvertedNow / priceAt(bond, issuers[i], change.ChangeDate).first;  // 万股
+                                    Near(f, at + "总股本 added", h[row].Total - h[row + 1].Total, shares, 0.00011);
+                                    Near(f, at + "流通A股 added", h[row].TradableA - h[row + 1].TradableA, shares, 0.00011);
+                                }
+                                if (converted == 0) f.push_back(bond.code + " no conversions");
+                            }
                         }});
         rows.push_back({whats.emplace_back(kind + " 股本结构 of a convertible bond's issuer: its own capital pages, the model's capital history").c_str(),
                         [&, file, history](Faults& f) {

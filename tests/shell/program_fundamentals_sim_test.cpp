@@ -1351,7 +1351,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
     } nodes[] = {
         {"基本资料", "TLDetail", 0, 1, name, "viewer-convertible-basic.png"},
         {"可转债发行资料", "TLDetail", 6, 1, QStringLiteral("网上定价"), "viewer-convertible-issue.png"},
-        {"转股条款", "TLDetail", 4, 1, QStringLiteral("公司派送红股、转增股本、增发新股、配股或派发现金股利时，转股价格按相应公式调整，保留小数点后两位。"),
+        {"转股条款", "TLDetail", 4, 1, QStringLiteral("公司派送红股、转增股本、增发新股或配股时，转股价格按相应公式调整，保留小数点后两位。"),
          "viewer-convertible-terms.png"},
         {"付息资料", "TLDetail", 2, 1, QStringLiteral("按年付息"), "viewer-convertible-interest.png"},
         {"份额变动", "TLDetail", 0, 0, QStringLiteral("转股"), "viewer-convertible-share-changes.png"},
@@ -1372,6 +1372,10 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
         EXPECT_TRUE(Cell(*form, "TLDetail", 2, 1).endsWith(QStringLiteral("股/百元")));
         ClickTree(*form, "证券概况");
         ASSERT_TRUE(shows("TLStock1", 0, 1, name));
+        // The price in force there: the share's bonus issue since the bond's issue has lowered it.
+        const double now = sim::SampleConversionPriceAt(sample_, *bond, sample_.TradeDate());
+        EXPECT_LT(now, std::round(share->prevClose * 110) / 100);
+        EXPECT_TRUE(shows("TLStock1", 2, 1, QString::number(now, 'f', 2))) << Cell(*form, "TLStock1", 2, 1).toStdString();
     }
     // The profile's hot-topic window, as a user opens it.
     QTreeWidget* stock1 = nullptr;
@@ -1409,7 +1413,8 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
         {"分红送配", "TLfhsg", 0, 0, "2025(预案)"},
         {"重要财务指标", "TLylzk", 0, 1, ""},
         {"资产减值准备明细表", "TLInfo", 0, 1, ""},
-        {"股东权益增减变动表", "TLInfo", 29, 1, "本期实现净利润"},
+        // The conversions grew the capital, and the surplus reserve with it.
+        {"股东权益增减变动表", "TLInfo", 29, 1, "本期实现净利润，提取盈余公积"},
         {"应收账款账龄分析", "TLInfo", 4, 0, "合计"},  // after the four age brackets
         {"存货明细", "TLInfo", 0, 0, "原材料"},
         {"审计意见", "TLAudit", 0, 4, "点击查看"},
@@ -1424,7 +1429,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondShowsItsNavigation
         ASSERT_TRUE(shelltest::ProcessUntil([&] {
             const QString cell = Cell(*form, page.list, page.row, page.column);
             return *page.text ? cell == QString::fromUtf8(page.text) : !cell.isEmpty() && cell != "-";
-        }, 30000));
+        }, 30000)) << Cell(*form, page.list, page.row, page.column).toStdString();
     }
     // The basic data's last row has one label: the pair beside it is drawn empty.
     ClickTree(*form, "基本资料");

@@ -7,6 +7,7 @@
 
 #include "tools/sim/QuoteMotion.h"
 #include "tools/sim/SimReplies.h"
+#include "tools/sim/http/SampleF10Model.h"
 
 namespace sim {
 namespace {
@@ -460,7 +461,11 @@ Level2Day::RelatedValues Level2Day::Related(const SampleSecurity& security) cons
     SeededRandom random(Level2DaySeedOf(security, Market().TradeDate(), 61));
     values.price = day_->Minutes(security).back().price;
     values.issuePrice = values.list <= 2 ? 100.0f : RoundTo(security.prevClose * random.Range(0.8, 1.2), 0.01f);
-    values.conversionPrice = values.list == 1 ? RoundTo(random.Range(4, 30), 0.01f) : 0.0f;
+    // A convertible bond's price in force, as its pages show it (the draw kept: the values after it stay).
+    if (values.list == 1) {
+        random.Range(4, 30);
+        values.conversionPrice = static_cast<float>(SampleConversionPriceAt(Market(), security, Market().TradeDate()));
+    }
     values.couponRate = values.list <= 2 ? RoundTo(random.Range(0.5, 4.5), 0.01f) : 0.0f;
     values.date = (Market().TradeDate() / 10000 + 1 + random.Below(5)) * 10000 + 1231;
     return values;

@@ -107,7 +107,8 @@ void WriteFinance(platform::ByteWriter& w, const SampleMarket& market, const Sam
     SampleBondTerms terms = bond ? SampleBondTermsOf(s, tradeDate) : SampleBondTerms{};
     if (BondType(s.kind) == 3) terms = {.start = (year - 2) * 10000 + 301, .maturity = (year + 4) * 10000 + 301, .coupon = 3.5};
     w.F32(static_cast<float>(terms.coupon));                           // 71: coupon
-    w.F32(s.kind == common::kKindConvertibleBond ? s.prevClose * 0.09f : 0);  // 75: conversion price
+    // 75: conversion price, the one in force (its pages' 转股价格)
+    w.F32(s.kind == common::kKindConvertibleBond ? static_cast<float>(SampleConversionPriceAt(market, s, tradeDate)) : 0);
     w.I32(terms.start);                                                // 79: value date
     w.I32(terms.maturity);                                             // 83: maturity
     w.U8(s.kind == common::kKindConvertibleBond);                      // 87: conversion allowed

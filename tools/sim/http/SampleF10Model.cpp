@@ -1142,6 +1142,47 @@ std::vector<SampleShareReform> SampleShareReforms(const SampleMarket& market) {
     return reforms;
 }
 
+double SampleInitialConversionPrice(const SampleMarket& market, const SampleSecurity& bond) {
+    const SampleSecurity* share = market.Find(bond.underlyingCode, bond.underlyingMarket);
+    return share ? std::round(share->prevClose * 110) / 100 : 10;
+}
+
+double SampleConversionPriceAt(const SampleMarket& market, const SampleSecurity& bond, std::int32_t date) {
+    double price = SampleInitialConversionPrice(market, bond);
+    const SampleSecurity* share = market.Find(bond.underlyingCode, bond.underlyingMarket);
+    if (!share || share->kind != common::kKindAShare) return price;
+    const std::int32_t today = market.TradeDate(), issued = SampleBondTermsOf(bond, today).issueDate;
+    const auto plans = DividendPlans(*share, today / 10000);
+    // Oldest first: each adjustment rounds the price before the next.
+    for (auto d = plans.rbegin(); d != plans.rend(); ++d)
+        if (d->dates && std::string_view(d->status) == "实施" && d->bonus + d->reserve > 0 && d->exDate > issued && d->exDate <= date &&
+            d->exDate < today)
+            price = Round(price / (1 + (d->bonus + d->reserve) / 10), 0.01);
+    return price;
+}
+
+std::vector<SampleConversion> SampleConversionsOf(const SampleMarket& market, const SampleSecurity& bond) {
+    const std::int32_t today = market.TradeDate();
+    if (bond.kind != common::kKindConvertibleBond) return {};
+    const SampleBondTerms terms = SampleBondTermsOf(bond, today);
+    const double issued = terms.issueSize * 10000;
+    // The amounts converted by each quarter end to the 0.01 (10,000 yuan), as the conversions page.
+    const auto converted = [&](std::uint32_t end) {
+        return std::round(issued * SampleConvertedPart(bond, static_cast<std::int32_t>(end), today) * 100) / 100;
+    };
+    const std::uint32_t newest = static_cast<std::uint32_t>(SampleBondOutstandingDate(today));
+    const auto ends = SampleQuarterEnds(newest, static_cast<std::size_t>(today / 10000 - terms.listingDate / 10000 + 2) * 4);
+    std::vector<SampleConversion> conversions;
+    for (std::size_t i = ends.size() - 1; i-- > 0;) {
+        const auto date = static_cast<std::int32_t>(ends[i]);
+        const double amount = converted(ends[i]) - converted(ends[i + 1]);
+        if (!(amount > 0) || date >= today) continue;
+        const double price = SampleConversionPriceAt(market, bond, date);
+        conversions.push_back({date, amount, price, std::floor(amount * 10000 / price) / 10000});
+    }
+    return conversions;
+}
+
 namespace {
 std::vector<SampleCapitalChange> WorkCapitalChangesOut(const SampleMarket& market, const SampleSecurity& share) {
     const std::int32_t today = market.TradeDate();
@@ -1202,6 +1243,30 @@ std::vector<SampleCapitalChange> WorkCapitalChangesOut(const SampleMarket& marke
                                   *v = WholeShares(*v / factor);
                           },
                           0, 0, r.price});
+    // The convertible bonds on the share add tradable A shares: their amounts over the price in force.
+    static KeptPerMarket<std::map<const SampleSecurity*, std::vector<const SampleSecurity*>>> bondsOf;
+    const auto bonds = bondsOf.Of(market, [&] {
+        std::map<const SampleSecurity*, std::vector<const SampleSecurity*>> of;
+        for (const SampleSecurity& s : market.Securities())
+            if (s.kind == common::kKindConvertibleBond)
+                if (const SampleSecurity* issuer = market.Find(s.underlyingCode, s.underlyingMarket)) of[issuer].push_back(&s);
+        return of;
+    });
+    // Two bonds' conversions of a quarter are one change; one on a bonus issue's day comes after it
+    // (it converts at the price the issue adjusted): ahead of it here, newest first. The shares are
+    // paid at the price in force (what is left of a bond is paid in cash).
+    std::map<std::int32_t, std::pair<double, double>> converted;  // date: shares, what they paid
+    if (const auto mine = bonds->find(&share); mine != bonds->end())
+        for (const SampleSecurity* bond : mine->second)
+            for (const SampleConversion& v : SampleConversionsOf(market, *bond))
+                converted[v.date].first += v.shares, converted[v.date].second += v.shares * v.price;
+    for (const auto& [date, conversion] : converted)
+        events.insert(events.begin(), {date, "可转债转股",
+                                       [shares = conversion.first](SampleCapitalChange& c) {
+                                           c.total = WholeShares(c.total - shares);
+                                           c.tradable = WholeShares(c.tradable - shares);
+                                       },
+                                       0, 0, conversion.second / conversion.first});
     std::stable_sort(events.begin(), events.end(), [](const Change& x, const Change& y) { return x.date > y.date; });
     std::vector<SampleCapitalChange> changes;
     const double total = WholeShares(share.totalShares);

@@ -253,6 +253,21 @@ std::int32_t SampleBondOutstandingDate(std::int32_t tradeDate);
 // by then (its conversions page's 未转股 part at a quarter end).
 double SampleBondsOutstandingAt(const SampleSecurity& bond, std::uint32_t date, std::int32_t tradeDate);
 
+// A convertible bond's conversion price: the initial one, a tenth above its share's price, and the
+// one in force at a date, which each bonus issue of the share gone ex after the bond's issue (and
+// before the trading date) divides by 1 plus the shares it gave and turned per share, to the fen.
+double SampleInitialConversionPrice(const SampleMarket& market, const SampleSecurity& bond);
+double SampleConversionPriceAt(const SampleMarket& market, const SampleSecurity& bond, std::int32_t date);
+// A convertible bond's conversions, oldest first: at each quarter end up to the newest before the
+// trading date, the amount its conversions page says was converted in the quarter (10,000 yuan),
+// turned into new tradable A shares of its share at the price in force then (10,000 shares, whole
+// shares: what is left of a bond is paid in cash).
+struct SampleConversion {
+    std::int32_t date = 0;
+    double amount = 0, price = 0, shares = 0;
+};
+std::vector<SampleConversion> SampleConversionsOf(const SampleMarket& market, const SampleSecurity& bond);
+
 // A bond's interest accrued per 100 yuan of face value on a date: the coupon since the last
 // anniversary of its value date (it pays yearly), by calendar days of a 365-day year.
 double SampleAccruedInterest(const SampleSecurity& bond, std::int32_t date);
@@ -394,7 +409,8 @@ std::vector<SampleShareReform> SampleShareReforms(const SampleMarket& market);
 // in July of the trading year (or the year before; a reformed share's in the years after its reform,
 // SampleShareReform), the bonus issues carried out after the first
 // listing (SampleDividendsOf) scaling every class of share, the additional issue and the rights
-// issue from their listings, and the first listing, whose capital is the profile's capital after
+// issue from their listings, the conversions of the convertible bonds on the share
+// (SampleConversionsOf) into tradable A shares at their price, and the first listing, whose capital is the profile's capital after
 // it (a new listing's without B, H or other tradable shares); the first row today's capital
 // (SampleShareStructure). The non-tradable shares are the total
 // less the tradable ones. A bonus issue's capital before it is that after it over its factor, so

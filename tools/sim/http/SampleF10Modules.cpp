@@ -251,7 +251,7 @@ constexpr ModuleFile kModules[] = {
      "d={RAISED} c=发行成功 t31=余额包销 d={BONDS} d={SIZEWAN} d={UNDERWRITINGFEE} d={TAKENUP} d={SIZE} "
      "{UNDERWRITERS}"},
     {F10Role::ConvertibleBond, 67, 81, "Debt/ZZ/ZQGK", "%s_Info.F10", Numbers::None,
-     "S t52=$n f={CONVPRICE} f={CONVPRICE} t52={SHAREINDUSTRY} f=100 t52={SHARENAME} i={ISSUE} i={MATURITY} b=1 t7=$c "
+     "S t52=$n f={CONVPRICE} f={CONVPRICENOW} t52={SHAREINDUSTRY} f=100 t52={SHARENAME} i={ISSUE} i={MATURITY} b=1 t7=$c "
      "i={LISTING} x4 d={UNCONVERTED} t24=上海 f={COUPON} f={SHAREEPS} t21=上海证券交易所 t259=新能源 d={CONVERTED} d={SIZE} "
      "f={YEARS} x4 d={SHARETOTAL} "
      "t101={ISSUERNAME} t101={ISSUEREN} t81={ISSUERADDRESS} t81={ISSUEROFFICE} t51={ISSUERCITY}市 t81={ISSUEREMAIL} t7={ISSUERAREA} "
@@ -262,7 +262,7 @@ constexpr ModuleFile kModules[] = {
      "c={UNDERWRITER} c={LISTINGSPONSOR} c=票面利率逐年递增"},
     {F10Role::ConvertibleBond, 68, 82, "Debt/ZZ/ZGTK", "%s_Info.F10", Numbers::None,
      "S i={LISTING} i={MATURITY} d={CONVRATIO} d={CONVPRICE} "
-     "c=公司派送红股、转增股本、增发新股、配股或派发现金股利时，转股价格按相应公式调整，保留小数点后两位。 "
+     "c=公司派送红股、转增股本、增发新股或配股时，转股价格按相应公式调整，保留小数点后两位。 "
      "c=初始转股价格以募集说明书公告日前二十个交易日公司股票交易均价和前一交易日均价的较高者为准。 "
      "c=转股期内，公司股票连续三十个交易日中至少十五个交易日的收盘价不低于当期转股价格的130%时，公司有权按面值加当期应计利息赎回全部或部分未转股的可转债；"
      "期满后五个交易日内，公司按面值的108%（含最后一期利息）赎回全部未转股的可转债。 "
@@ -1505,11 +1505,13 @@ std::string Layout(const LayoutContext& c) {
         // A convertible bond's share and conversions.
         const SampleSecurity* share = c.market.Find(c.security.underlyingCode, c.security.underlyingMarket);
         const SampleBondTerms terms = SampleBondTermsOf(c.security, tradeDate);
-        const double price = share ? std::round(share->prevClose * 110) / 100 : 10;
+        // The terms name the initial price, the profile the one in force today as well.
+        const double price = SampleInitialConversionPrice(c.market, c.security);
         // Converted by the newest quarter end: the conversions page's last change.
         const std::int32_t lastChange = SampleBondOutstandingDate(tradeDate);
         const double issued = terms.issueSize * 10000, converted = std::round(issued * SampleConvertedPart(c.security, lastChange, tradeDate) * 100) / 100;
         Replace(layout, "{CONVPRICE}", Num(price));
+        Replace(layout, "{CONVPRICENOW}", Num(SampleConversionPriceAt(c.market, c.security, tradeDate)));
         Replace(layout, "{CONVRATIO}", Num(std::round(100 / price * 10000) / 10000));
         Replace(layout, "{SHARENAME}", share ? NoBlanks(share->name) : "正股");
         Replace(layout, "{SHAREINDUSTRY}", share ? std::string(SampleIndustryName(share->industry)) : "制造业");

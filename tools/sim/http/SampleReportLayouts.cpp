@@ -225,6 +225,7 @@ std::string SampleEquityChangesLayout(const SampleMarket& market, const SampleSe
         name(capital, c->turned > 0, "资本公积转增股本");
         name(capital, c->sold > 0 && c->reason.starts_with("配股"), "配股");
         name(capital, c->sold > 0 && c->reason.starts_with("增发"), "增发新股");
+        name(capital, c->sold > 0 && c->reason.starts_with("可转债"), "可转债转股");
         name(reserve, c->sold > 0 && c->price > 1, "股本溢价");
         name(reserve, c->turned > 0, "资本公积转增股本");
     }
