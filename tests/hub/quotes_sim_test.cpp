@@ -1288,9 +1288,10 @@ TEST_F(MovingQuotesAcrossTheMarket, ABigDealFitsItsMinute) {
 }
 
 // The Level-2 ranking groups rank the shares by their day, highest first, as every share's own
-// replies tell it: its largest big deal in lots and in yuan, its number of trades and the orders
-// standing on each side as its quote counts them, the cancelled lots and the largest cancelled
-// order of each side from its cancellations; each at its quote's price.
+// replies tell it: its largest big deal in lots and in yuan, its number of trades, the lots placed
+// on each side (its day's volume, its cancellations and the orders its quote counts standing), the
+// cancelled lots and the largest cancelled order of each side from its cancellations; each at its
+// quote's price.
 TEST_F(MovingQuotesAcrossTheMarket, Level2RankingGroupsRankTheSharesDays) {
     StillQuotes();
     TLevel2MarketLists lists;
@@ -1309,8 +1310,6 @@ TEST_F(MovingQuotesAcrossTheMarket, Level2RankingGroupsRankTheSharesDays) {
         ASSERT_TRUE(quote);
         prices[s->InnerCode()] = quote->price;
         of[2] = quote->tradeCount;
-        of[3] = quote->totalBidVolume;
-        of[6] = quote->totalOfferVolume;
         for (std::uint8_t side : {0, 1}) {
             Bytes fields = Security(*s);
             platform::ByteWriter out(fields);
@@ -1322,6 +1321,9 @@ TEST_F(MovingQuotesAcrossTheMarket, Level2RankingGroupsRankTheSharesDays) {
                 of[4 + side * 3u] += cancel.volume;
                 of[5 + side * 3u] = std::max(of[5 + side * 3u], double(cancel.volume));
             }
+            // Every lot placed has traded, been cancelled or still stands.
+            const float standing = side == 0 ? quote->totalBidVolume : quote->totalOfferVolume;
+            of[3 + side * 3u] = double(quote->volume) + of[4 + side * 3u] + double(standing);
         }
     }
     for (const auto& deal : lists.bigDeals[0].items) {

@@ -732,4 +732,40 @@ TEST(SampleMovingDay, DealStatisticsAddUpToTheTradesOfTheMoves) {
     }
 }
 
+// 委托成交榜 of either side (委买 and 委卖) counts the day's orders: no share cancels more lots than it
+// placed on that side, nor cancels one order bigger than all its cancellations; at the close and
+// beside moving quotes, before the moves and after the last one.
+TEST(SampleMovingDay, NoShareCancelsMoreOrdersThanItPlaced) {
+    const sim::SampleMarket market;
+    const auto day = std::make_shared<const sim::MarketDay>(market);
+    const auto motion = std::make_shared<sim::QuoteMotion>(true);
+    struct Case {
+        const char* when;
+        std::shared_ptr<const sim::QuoteMotion> motion;
+        int rounds;  // the market moved this many rounds before
+    };
+    const Case cases[] = {{"at the close", nullptr, 0},
+                          {"at the first move", motion, 1},
+                          {"after the last move", motion, sim::QuoteMotion::kLastRound + 2}};
+    std::size_t checked = 0;
+    int moved = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        const sim::SampleLevel2Lists lists(day, c.motion);
+        for (; c.motion && moved < c.rounds; ++moved) motion->Next(0);
+        for (const auto& s : market.Securities()) {
+            if (s.kind != common::kKindAShare && s.kind != common::kKindBShare) continue;
+            for (const int side : {0, 1}) {
+                SCOPED_TRACE(s.code + (side == 0 ? " buy" : " sell"));
+                const auto orders = lists.Orders(s, side);
+                EXPECT_GT(orders.cancelled, 0);
+                EXPECT_LE(orders.cancelled, orders.placed);
+                EXPECT_LE(orders.largestCancel, orders.cancelled);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100u);
+}
+
 }  // namespace

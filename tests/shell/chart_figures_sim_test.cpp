@@ -1,11 +1,14 @@
 // The figures around the minute chart in the program started as main() starts it, against a
 // simulated market whose quotes move: the Level-2 strip's best levels beside the price panel's
-// quote book, the strip of an index, and the cursor's data box past the day's last traded minute.
+// quote book, the strip of an index, the cursor's data box past the day's last traded minute, and
+// the strip's deal rankings after the quotes have stopped.
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
+#include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -20,6 +23,7 @@
 #include "quote/charts/window/ChartWindow.h"
 #include "quote/hub/DataCenter.h"
 #include "quote/hub/level2/Level2Requests.h"
+#include "quote/hub/level2lists/Level2ListService.h"
 #include "quote/hub/tables/BrowseList.h"
 #include "quote/hub/tables/SecurityTables.h"
 #include "quote/panels/IndexPrice.h"
@@ -81,6 +85,31 @@ protected:
             }
             return queues(request);
         });
+        // The deal rankings are answered once the test lets them through.
+        const sim::Handler rankings = market_.HandlerOf(kLevel2RankingsRequestType);
+        ASSERT_TRUE(rankings);
+        market_.SetHandler(kLevel2RankingsRequestType, [this, rankings](const sim::Request& request) {
+            std::unique_lock guard(servedLock_);
+            ++rankingsAsked_;
+            rankingsGate_.wait(guard, [this] { return !holdRankings_; });
+            guard.unlock();
+            return rankings(request);
+        });
+    }
+    void HoldRankings(bool hold) {
+        {
+            std::lock_guard guard(servedLock_);
+            holdRankings_ = hold;
+        }
+        rankingsGate_.notify_all();
+    }
+    int RankingsAsked() const {
+        std::lock_guard guard(servedLock_);
+        return rankingsAsked_;
+    }
+    void TearDown() override {
+    HoldRankings(false);
+        shelltest::ProgramAgainstSimulatorsTest::TearDown();
     }
     ServedQueues Served(std::int64_t code) const {
         std::lock_guard guard(servedLock_);
@@ -92,6 +121,9 @@ protected:
     std::shared_ptr<const sim::Level2Day> level2_;
     mutable std::mutex servedLock_;
     std::map<std::int64_t, ServedQueues> served_;
+    std::condition_variable rankingsGate_;
+    bool holdRankings_ = false;
+    int rankingsAsked_ = 0;
 };
 
 // One side's best level as drawn: its price and lots.
@@ -381,6 +413,72 @@ TEST_F(ChartFiguresOnDesktop, TheMinuteCursorPastTheLastTradedMinuteShowsNoFigur
     ASSERT_LT(at, chart.Data().minutes.Size());
     ASSERT_EQ(texts.size(), 11) << texts.join(' ').toStdString();
     EXPECT_EQ(texts[6].toStdString(), QString::number(chart.Data().minutes[at].price, 'f', 2).toStdString());
+}
+
+// After the quotes have stopped nothing the chart shows changes any more; 即时成交榜 chosen from the
+// strip under the minute chart asks for the market's deal rankings and shows them once they are in:
+// each table's first row names its share on screen, with nothing else arriving to paint it.
+TEST_F(ChartFiguresOnDesktop, TheDealRankingsShowOnceTheyArriveAfterTheQuotesStopped) {
+    for (int n = 0; n <= sim::QuoteMotion::kLastRound; ++n) motion_->Next(0);
+    const std::int64_t key = sample_.Find("600000", common::kMarketShanghai)->InnerCode();
+    TfrmGraph* view = OpenMinuteChart("600000", key);
+    ASSERT_NE(view, nullptr) << input_.Failure().toStdString();
+    TLevel2Window& strip = view->Holder().Level2Strip();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        return strip.Tabs().TabRects(TLevel2Window::kDealRankTab).Tab.Right > 0 &&
+               view->Holder().MinuteChart().Data().minutes.Size() > 200;
+    }, 30000));
+    ASSERT_EQ(DecodeRankings(GetDataCenter()->Level2Lists().GetLevel2Rankings())[0][0].innerCode, 0) << "asked before";
+    // A few refreshes later the chart has everything it asks for: the same replies paint nothing.
+    const int served = motion_->Served(key);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return motion_->Served(key) >= served + 3; }, 60000));
+    // The order panels' highlights over, which repaint the chart once more when they end.
+    const TOrderQueueGraph& queues = strip.QueueGraph();
+    const TOrderDetailPanel* orderPanels[] = {&queues.BuyPanel(), &queues.SellPanel(),
+                                              &view->Holder().MinuteChart().DetailPanel(),
+                                              &view->Graph()->StockContainer().Book().Popup()};
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        return std::none_of(std::begin(orderPanels), std::end(orderPanels),
+                            [](const TOrderDetailPanel* panel) { return panel->FreshTimer().isActive(); });
+    }, 30000));
+
+    // The rankings come in after the click has been painted, as from a server that takes its time.
+    HoldRankings(true);
+    const TRect tab = strip.Tabs().TabRects(TLevel2Window::kDealRankTab).Tab;
+    ASSERT_TRUE(input_.Click(*view, QPoint((tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2)))
+        << input_.Failure().toStdString();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        return strip.Tabs().TabIndex() == TLevel2Window::kDealRankTab && RankingsAsked() > 0;
+    }));
+    const TNowDealRankGraph& deals = strip.DealRankGraph();
+    // What the click asked to repaint is painted before they come.
+    for (int round = 0; round < 5; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(deals.Rankings()[0][0].innerCode, 0);
+    HoldRankings(false);
+    // The first row's name cell of each table, where the share's name is drawn in colour 5.
+    TfrmMain& window = *program_->MainWindow();
+    const auto namesShown = [&] {
+        const QImage screen = shelltest::OnScreen(window);
+        const QPoint origin = view->mapTo(&window, QPoint(0, 0));
+        const int unit = static_cast<int>(std::lround(deals.ColumnWidth() / 7.0));
+        int shown = 0;
+        for (int column = 0; column < 3; ++column) {
+            const int x = deals.Left() + 6 + column * (deals.ColumnWidth() + 6);
+            const QRect cell(origin + QPoint(x + 1, deals.Top() + 3 + 43), QSize(2 * unit - 2, 14));
+            shown += shelltest::CountColor(screen, cell, deals.Color(5)) > 0 ? 1 : 0;
+        }
+        return shown;
+    };
+    EXPECT_TRUE(shelltest::ProcessUntil([&] {
+        return deals.Rankings()[0][0].innerCode > 0 && deals.Rankings()[2][0].innerCode > 0 && namesShown() == 3;
+    }, 60000)) << "shown: " << namesShown() << " of 3 tables";
+    const TL2Rankings held = DecodeRankings(GetDataCenter()->Level2Lists().GetLevel2Rankings());
+    EXPECT_EQ(deals.Rankings()[0][0].innerCode, held[0][0].innerCode);
+    EXPECT_GT(held[0][0].innerCode, 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "common/SetwellCenter.h"
@@ -28,6 +29,7 @@
 #include "quote/hub/tables/BrowseList.h"
 #include "quote/hub/tables/SecurityTables.h"
 #include "quote/lists/ranking/RankingWindow.h"
+#include "quote/lists/statistics/IndustryTable.h"
 #include "quote/lists/statistics/Level2NowWindow.h"
 #include "quote/lists/statistics/Level2StatWindow.h"
 #include "quote/shell/ControlCenter.h"
@@ -154,7 +156,7 @@ TEST_F(ProgramListsAgainstSimulator, TheLevel2StripOpensTheStatisticsWindowFille
     auto* window = dynamic_cast<TfrmLevel2Now*>(strip.StatWindow());
     ASSERT_NE(window, nullptr) << "the strip opened a stand-in";
     EXPECT_TRUE(window->isVisible());
-    // The industry list comes with the fourth refresh: four timer rounds at most.
+    // The industry list comes with the first refresh that brings the industries.
     for (int round = 0; round < 4 && window->IndustryList().topLevelItemCount() == 0; ++round) {
         window->TimerTick();
         shelltest::ProcessUntil([&] { return window->IndustryList().topLevelItemCount() > 0; }, 3000);
@@ -181,6 +183,28 @@ TEST_F(ProgramListsAgainstSimulator, TheLevel2StripOpensTheStatisticsWindowFille
     // The strip's button closes it again.
     strip.MouseDown(TMouseButton::mbLeft, {}, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
     EXPECT_FALSE(window->isVisible());
+}
+
+// 活跃行业 tells one state from its first rows on: the stocks listed are those of the industry
+// chosen in the industry list beside them, never of an industry the list does not show.
+TEST_F(ProgramListsAgainstSimulator, TheIndustryTabListsTheStocksOfTheIndustryChosenBesideThem) {
+    StartAndLogIn();
+    TfrmLevel2Now* window = OpenStatisticsWindow();
+    ASSERT_NE(window, nullptr);
+    QTreeWidget& industries = window->IndustryList();
+    QTreeWidget& stocks = window->IndustryStockList();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return stocks.topLevelItemCount() > 0; }, 30000));
+    std::map<QString, std::string> industryOf;
+    for (const auto& s : sample_.Securities()) industryOf[QString::fromStdString(s.name)] = s.industry;
+    const QTreeWidgetItem* chosen = industries.currentItem();
+    ASSERT_NE(chosen, nullptr) << industries.topLevelItemCount() << " industries listed beside "
+                               << stocks.topLevelItemCount() << " stocks";
+    for (int row = 0; row < stocks.topLevelItemCount(); ++row) {
+        const QString name = stocks.topLevelItem(row)->text(1);
+        ASSERT_TRUE(industryOf.contains(name)) << name.toStdString();
+        EXPECT_EQ(QString::fromUtf8(IndustryCodeToName(industryOf.at(name))).toStdString(), chosen->text(0).toStdString())
+            << name.toStdString();
+    }
 }
 
 // 换手率提示 shows each stock's industry whole, the longest ones too, as the other tabs do: where

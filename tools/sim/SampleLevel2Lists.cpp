@@ -247,16 +247,12 @@ std::vector<std::vector<SampleLevel2Lists::Entry>> SampleLevel2Lists::Level2Rank
         auto& of = values[s];
         const MarketDay::Bar bar = TodayBar(*s, move);
         of[2] = std::floor(bar.lots / 7) + 1;  // as the quote counts them
-        const MarketDay::Book book = day_->OrderBook(*s, bar.close);
         for (int side : {0, 1}) {
             const std::size_t at = 3 + static_cast<std::size_t>(side) * 3;
-            // The total the quote shows: four times its ten levels.
-            double visible = 0;
-            for (int level = 0; level < 10; ++level) visible += side == 0 ? book.bidLots[level] : book.offerLots[level];
-            of[at] = static_cast<float>(visible * 4);
-            const auto cancelled = level2.CancelledLots(*s, side);
-            of[at + 1] = cancelled.lots;
-            of[at + 2] = cancelled.largest;
+            const SideOrders orders = Orders(*s, side, move, level2);
+            of[at] = orders.placed;
+            of[at + 1] = orders.cancelled;
+            of[at + 2] = orders.largestCancel;
         }
         for (std::size_t g = 0; g < kGroups; ++g)
             groups[g].push_back({s, 0, bar.close, static_cast<float>(of[g]), 0, 0});
@@ -267,6 +263,24 @@ std::vector<std::vector<SampleLevel2Lists::Entry>> SampleLevel2Lists::Level2Rank
         entries.resize(10);  // a small market leaves empty places
     }
     return groups;
+}
+
+SampleLevel2Lists::SideOrders SampleLevel2Lists::Orders(const SampleSecurity& share, int side) const {
+    const auto move = Now();
+    const Level2Day level2(day_, move ? QuoteMotion::LastMoveTime() : Level2Day::kCloseTime, move ? motion_ : nullptr);
+    return Orders(share, side, move ? &*move : nullptr, level2);
+}
+
+SampleLevel2Lists::SideOrders SampleLevel2Lists::Orders(const SampleSecurity& share, int side,
+                                                        const QuoteMotion::Move* move, const Level2Day& level2) const {
+    const MarketDay::Bar bar = TodayBar(share, move);
+    const MarketDay::Book book = day_->OrderBook(share, bar.close);
+    // Standing: the total the quote shows, four times its ten levels.
+    double visible = 0;
+    for (int level = 0; level < 10; ++level) visible += side == 0 ? book.bidLots[level] : book.offerLots[level];
+    const auto standing = static_cast<float>(visible * 4);
+    const auto cancelled = level2.CancelledLots(share, side);
+    return {double(bar.lots) + cancelled.lots + standing, cancelled.lots, cancelled.largest};
 }
 
 std::vector<std::vector<SampleLevel2Lists::Entry>> SampleLevel2Lists::RankingPage(int page, const QuoteMotion::Move* move) const {

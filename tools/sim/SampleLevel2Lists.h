@@ -17,6 +17,8 @@
 
 namespace sim {
 
+class Level2Day;
+
 // Market-wide lists and per-stock statistics of the sample market's day, the same for the same
 // day: rankings, industries, active stocks, big deals, high turnover, Level-2 ranking groups,
 // alerts through the day, the statistics blocks and lists of each share, its day series and the
@@ -87,15 +89,24 @@ public:
     const std::vector<Entry>& BigDeals(std::size_t list) const { return bigDeals_.at(list); }
     const std::vector<Entry>& HighTurnover(std::size_t list) const { return highTurnover_.at(list); }
     std::int32_t Stamp(std::size_t list) const { return static_cast<std::int32_t>(1000 + list); }
+    // A share's orders of one side in lots: placed in the day, cancelled, and the largest cancelled.
+    struct SideOrders {
+        double placed = 0;
+        double cancelled = 0;
+        double largestCancel = 0;
+    };
     // Groups 1-9 of the Level-2 rankings, 10 entries each (price, value), highest value first: the
     // shares' largest single trade in lots (1) and in yuan (2) among the day's big trades, their
     // number of trades as their quotes count them (3); on the buy side (4-6, the sell side 7-9) the
-    // lots of the orders standing as their quotes total them, of the day's cancelled orders and of
-    // the largest single cancelled order.
+    // SideOrders: the lots placed, those cancelled and the largest single cancelled order.
     const std::vector<std::vector<Entry>>& Level2Rankings() const;
     // The same as the server sends it: beside moving quotes the shares' days up to the market's
     // newest round, each at its quote's price then.
     std::vector<std::vector<Entry>> Level2RankingsNow() const;
+    // A share's orders of one side (0 buy, 1 sell) as the server's rankings count them now: every lot
+    // placed in the day has traded, been cancelled or still stands in the book (as its quote totals
+    // it), so the lots placed are the day's volume, the cancelled lots and the standing ones.
+    SideOrders Orders(const SampleSecurity& share, int side) const;
     // An event list's entries as the server sends them: beside moving quotes only the events up to
     // the market's newest round, each at its share's price of the event's minute then.
     std::vector<Entry> AtTheirTimes(const std::vector<Entry>& entries) const;
@@ -129,6 +140,7 @@ private:
     std::vector<std::vector<Entry>> RankingPage(int page, const QuoteMotion::Move* move) const;
     std::vector<Entry> IndustryStats(const QuoteMotion::Move* move) const;
     std::vector<std::vector<Entry>> Level2Rankings(const QuoteMotion::Move* move) const;
+    SideOrders Orders(const SampleSecurity& share, int side, const QuoteMotion::Move* move, const Level2Day& level2) const;
     std::vector<PriceRow> rows_;  // every security's row at the close, in the market's order
     std::vector<std::int32_t> recentDates_;
     std::shared_ptr<const MarketDay> day_;

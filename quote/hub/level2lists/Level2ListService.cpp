@@ -216,8 +216,9 @@ std::optional<std::int64_t> TLevel2ListService::OnList(TLevel2ListService& self,
     }
     if (writeCache) writeCache(*self.hub_.local);
     self.hub_.PostToHub(WM_HUB_LEVEL2_LISTS);
-    // Merged alerts change what the quote views mark.
-    if (applied.alertsChanged) return 0;
+    // Merged alerts change what the quote views mark; new rankings what the chart's Level-2 strip
+    // shows, which has nothing else to repaint it once the quotes stand still.
+    if (applied.alertsChanged || (type == kLevel2RankingsRequestType && applied.changed)) return 0;
     return std::nullopt;
 }
 

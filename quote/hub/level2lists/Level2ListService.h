@@ -49,7 +49,7 @@ public:
     static const TFamily<std::int32_t, TRawReply> ActiveStocks;        // 10022, by threshold
     static const TFamily<std::int32_t, TRawReply> BigDealStocks;       // 10023, by threshold
     static const TFamily<double, TRawReply> HighTurnoverStocks;        // 10024, by rate in percent
-    static const TFamily<TNothingAsked, TRawReply> Level2Rankings;     // 10025
+    static const TFamily<TNothingAsked, TRawReply> Level2Rankings;     // 10025; a new block tells the sink Quote
     // 10056, from the next alert number held; merged alerts tell the sink Quote.
     static const TFamily<TNothingAsked, TRawReply> UnusualStocks;
 

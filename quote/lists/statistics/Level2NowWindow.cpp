@@ -445,7 +445,9 @@ void TfrmLevel2Now::RefreshCurrentTab() {
     try {
         switch (pages_->currentIndex()) {
             case kIndustryTab:
-                if (++refreshCount_ >= 4) {
+                // The industries are rebuilt every fourth time only, but an empty list at once: the
+                // stocks beside it are those of an industry it shows.
+                if (++refreshCount_ >= 4 || industryList_->topLevelItemCount() == 0) {
                     FillIndustryList();
                     refreshCount_ = 0;
                 }
@@ -581,7 +583,10 @@ void TfrmLevel2Now::FillIndustryList() {
 }
 
 void TfrmLevel2Now::FillIndustryStockList() {
-    const std::vector<TL2IndustryStocks> rows = hub_->GetIndustryStocks(industry_);
+    // Only the stocks of the industry chosen in the list: none while it shows none.
+    const QTreeWidgetItem* chosen = industryList_->currentItem();
+    const bool shown = chosen && chosen->data(0, kCodeRole).toInt() == industry_;
+    const std::vector<TL2IndustryStocks> rows = shown ? hub_->GetIndustryStocks(industry_) : std::vector<TL2IndustryStocks>{};
     industryStocks_->setUpdatesEnabled(false);
     industryStocks_->setSortingEnabled(false);
     industryStocks_->clear();

@@ -100,16 +100,22 @@ protected:
     std::unique_ptr<TfrmLevel2Now> window_;
 };
 
-TEST_F(Level2NowTest, OpeningAsksForTheIndustriesAndFillsTheListOnTheFourthMessageMatchedByCode) {
+// The industry list is filled with the first message and rebuilt on every fourth one after; the
+// stock list beside it, on every message, shows the stocks of the industry focused in it.
+TEST_F(Level2NowTest, OpeningAsksForTheIndustriesAndFillsTheListAtOnceThenOnEveryFourthMessageMatchedByCode) {
     window_->show();
     EXPECT_EQ(window_->windowTitle(), QStringLiteral("Level-2统计数据"));
     EXPECT_EQ(window_->Header().currentIndex(), 0);
     EXPECT_EQ(requests_->asked, (std::vector<std::string>{"stats", "stocks 0"}));
     EXPECT_TRUE(window_->Timer().isActive());
     EXPECT_EQ(window_->Timer().interval(), 3000);
-    for (int i = 0; i < 3; ++i) ListsArrived();
+    // No industry listed yet: no stocks beside the empty list.
+    hub_->stats = {};
+    ListsArrived();
     EXPECT_EQ(window_->IndustryList().topLevelItemCount(), 0);
-    EXPECT_EQ(window_->IndustryStockList().topLevelItemCount(), 1);  // industry 0's, on every message
+    EXPECT_EQ(window_->IndustryStockList().topLevelItemCount(), 0);
+    for (std::size_t i = 0; i < kIndustryCount; ++i)
+        hub_->stats[kIndustryCount - 1 - i] = {std::string(kIndustries[i].code), 0.001f * float(i + 1)};
     ListsArrived();
     // The rows keep the reply's order (turnover ranking); each names its industry by its code.
     QTreeWidget& industries = window_->IndustryList();
@@ -128,6 +134,16 @@ TEST_F(Level2NowTest, OpeningAsksForTheIndustriesAndFillsTheListOnTheFourthMessa
     EXPECT_EQ(Column(stocks, 3), (QStringList{"-5.00", "-"}));
     EXPECT_EQ(stocks.topLevelItem(0)->foreground(3).color(), Scheme(16));
     EXPECT_EQ(stocks.topLevelItem(0)->foreground(1).color(), Scheme(11));
+    // New turnovers show with the fourth message after, the stocks on each.
+    hub_->stats[1].turnover = 0.5f;  // 综合类
+    hub_->industryStocks[21] = {{2, 9.5f}};
+    for (int i = 0; i < 3; ++i) {
+        ListsArrived();
+        EXPECT_EQ(industries.topLevelItem(0)->text(1), "2.20") << i;
+        EXPECT_EQ(stocks.topLevelItemCount(), 1) << i;
+    }
+    ListsArrived();
+    EXPECT_EQ(industries.topLevelItem(0)->text(1), "50.00");
 }
 
 TEST_F(Level2NowTest, ThresholdsAreAskedAtOnceAndTurnoverRowsShowLotsAndAmount) {
