@@ -3,6 +3,7 @@
 // with their exclusive-or drawing, per-security keeping, dates and file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -100,6 +101,58 @@ TEST_F(ChartFixture, DayBarsWithAveragesVolumeAndMacd) {
     // Price labels right of the panes and date labels in the date row.
     EXPECT_GT(Count({m.KLineRect.Right, m.KLineRect.Top, 999, m.KLineRect.Bottom}, Rgb(14)), 20);
     EXPECT_GT(Count(m.DateRect, Rgb(13)), 20);
+}
+
+// The date row's labels stay inside the plot whatever bar ends it: the newest month (or day)
+// whose tick stands near the right edge does not spill into the axis column, and no label runs
+// into another.
+TEST_F(ChartFixture, DateLabelsStayInsideThePlotAndApart) {
+    struct Case {
+        const char* name;
+        std::uint8_t period;
+    };
+    const Case cases[] = {{"day", kPeriodDay}, {"week", kPeriodWeek}, {"month", kPeriodMonth}, {"5 minutes", 4}};
+    int pressed = 0;  // paints whose newest label did not fit right of its tick
+    for (const Case& c : cases) {
+        chart->Model.SetPeriod(c.period);
+        for (int back = 0; back < 30; ++back) {
+            SCOPED_TRACE(testing::Message() << c.name << " bars, scrolled back " << back);
+            chart->Model.ScrollOffset = -back;
+            Paint();
+            const auto& m = chart->Model;
+            const int plotRight = m.DateRect.Right - 1;
+            const QRect column(plotRight, m.DateRect.Top - 1, 1000 - plotRight, m.DateRect.Height() + 2);
+            EXPECT_EQ(Count({column.left(), column.top(), column.right() + 1, column.bottom() + 1}, Rgb(13)), 0)
+                << "a date label in the axis column";
+            struct Span {
+                int left, right;
+            };
+            std::vector<Span> labels;
+            for (const auto& t : chart->WrittenTexts()) {
+                if (t.y != m.DateRect.Top && t.y != m.DateRect.Top - 1) continue;
+                TCanvas measure;
+                QImage scratch(1, 1, QImage::Format_RGB32);
+                TCanvasScope s(measure, scratch);
+                measure.Font.Name = QStringLiteral("Verdana");
+                measure.Font.Size = t.text.contains(QLatin1Char('.')) ? 8 : 9;
+                labels.push_back({t.x, t.x + measure.TextWidth(t.text)});
+            }
+            const auto ticks = m.DateTicks();
+            ASSERT_FALSE(ticks.empty());
+            if (m.BarX(ticks.front().bar) > plotRight - 30) ++pressed;
+            std::sort(labels.begin(), labels.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+            for (std::size_t i = 0; i < labels.size(); ++i) {
+                EXPECT_GE(labels[i].left, m.DateRect.Left);
+                EXPECT_LE(labels[i].right, plotRight);
+                if (i > 0) EXPECT_LT(labels[i - 1].right, labels[i].left) << "two date labels overlap";
+                for (const auto& tick : ticks) {
+                    const int x = m.BarX(tick.bar);
+                    EXPECT_FALSE(x >= labels[i].left && x < labels[i].right) << "a tick line through a label";
+                }
+            }
+        }
+    }
+    EXPECT_GT(pressed, 0) << "no scroll position put a tick near the plot's right edge";
 }
 
 // The cross-hair's price label follows the mouse's row; when the axis under the row changes (another
