@@ -758,6 +758,63 @@ TEST_F(ChartFixture, GoldenSectionLevelsAndGannFanAndParallelLines) {
     EXPECT_EQ(text, "rmResize");
 }
 
+// A golden section's labels stay readable: levels too close for a label above each leave the
+// crowded labels out rather than stacking them, and no level's line runs through a label; a wide
+// section keeps all seven pairs. Drawing the section a second time still erases it.
+TEST_F(ChartFixture, GoldenSectionLabelsNeitherStackNorAreStruckThrough) {
+    struct Case {
+        const char* name;
+        int from, to;     // rows below the pane's top
+        int everyLabel;   // 1: all seven levels inside the pane carry their two labels
+    } cases[] = {
+        {"a short drag down", 120, 160, 0},
+        {"a short drag up", 200, 160, 0},
+        {"a very short drag", 150, 162, 0},
+        {"a wide drag down", 20, 220, 1},
+        {"a wide drag up", 240, 40, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chart->DrawCentre.ClearAll();
+        Paint();
+        const QImage plain = image.copy();
+        const auto& k = chart->Model.KLineRect;
+        const auto& info = chart->DrawInfo;
+        chart->SetDrawTool(dtGolden);
+        chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, k.Left + 300, k.Top + c.from);
+        chart->MouseMove(nullptr, 0, k.Left + 300, k.Top + c.to);
+        chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, k.Left + 300, k.Top + c.to);
+        Paint();
+        // The nine rows as the section computes them from its start and end rows.
+        const int s = info.PriceToY(info.YToPrice(k.Top + c.from)), e = k.Top + c.to, d = e - s;
+        const auto row = [&](double at) { return info.PriceToY(info.YToPrice(int(std::lround(at)))); };
+        const std::vector<int> rows = {s, info.PriceToY(info.YToPrice(e)), row(s + d * 0.236029032), row(s + d * 0.381924),
+                                       row(s + d * 0.618), row(s + d / 0.618), row(s + d / 0.381924),
+                                       row(s + d / 0.236029032), row(s + d / 0.145865941776)};
+        const auto& labels = chart->DrawCentre.Object(1).DrawnLabels();
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const TRect& a = labels[i].rect;
+            for (int y : rows)
+                EXPECT_FALSE(y >= a.Top && y < a.Bottom) << "the line at " << y << " strikes " << labels[i].text.toStdString();
+            for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                const TRect& b = labels[j].rect;
+                EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
+                    << labels[i].text.toStdString() << " on " << labels[j].text.toStdString();
+            }
+        }
+        if (c.everyLabel) {
+            int inside = 0;
+            for (std::size_t level = 2; level < rows.size(); ++level)
+                inside += rows[level] - 20 >= k.Top && rows[level] <= k.Bottom;
+            EXPECT_EQ(int(labels.size()), 2 * inside);
+        } else {
+            EXPECT_FALSE(labels.empty()) << "the section shows some labels";
+        }
+        chart->DrawCentre.Object(1).DrawItem(0);
+        EXPECT_EQ(image, plain) << "the second drawing erases the first";
+    }
+}
+
 TEST_F(ChartFixture, DeleteRemovesOnlyTheEarlierKindsSelection) {
     Paint();
     const auto& k = chart->Model.KLineRect;
