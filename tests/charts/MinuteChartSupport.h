@@ -9,6 +9,7 @@
 #include "common/DataReq.h"
 #include "panels/FakePanelHub.h"
 #include "quote/charts/minute/MinuteChartHub.h"
+#include "quote/hub/tables/SecurityTables.h"
 
 namespace velmora::test {
 
@@ -50,7 +51,10 @@ public:
         return true;
     }
     std::int32_t TradeDate() const override { return tradeDate; }
-    double VolumeToLots(double volume, std::int64_t) const override { return volume / 100; }
+    double VolumeToLots(double volume, std::int64_t code) const override {
+        const auto found = data.find(code);
+        return volume / (found == data.end() ? 100.0 : double(LotOf(found->second.item.kind)));
+    }
     std::string RootPath() const override { return root; }
     bool RequestOrderDetails(std::int16_t, float, std::int64_t) override {
         ++orderDetailRequests;

@@ -3,6 +3,7 @@
 // with their exclusive-or drawing, per-security keeping, dates and file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -100,6 +101,58 @@ TEST_F(ChartFixture, DayBarsWithAveragesVolumeAndMacd) {
     // Price labels right of the panes and date labels in the date row.
     EXPECT_GT(Count({m.KLineRect.Right, m.KLineRect.Top, 999, m.KLineRect.Bottom}, Rgb(14)), 20);
     EXPECT_GT(Count(m.DateRect, Rgb(13)), 20);
+}
+
+// The date row's labels stay inside the plot whatever bar ends it: the newest month (or day)
+// whose tick stands near the right edge does not spill into the axis column, and no label runs
+// into another.
+TEST_F(ChartFixture, DateLabelsStayInsideThePlotAndApart) {
+    struct Case {
+        const char* name;
+        std::uint8_t period;
+    };
+    const Case cases[] = {{"day", kPeriodDay}, {"week", kPeriodWeek}, {"month", kPeriodMonth}, {"5 minutes", 4}};
+    int pressed = 0;  // paints whose newest label did not fit right of its tick
+    for (const Case& c : cases) {
+        chart->Model.SetPeriod(c.period);
+        for (int back = 0; back < 30; ++back) {
+            SCOPED_TRACE(testing::Message() << c.name << " bars, scrolled back " << back);
+            chart->Model.ScrollOffset = -back;
+            Paint();
+            const auto& m = chart->Model;
+            const int plotRight = m.DateRect.Right - 1;
+            const QRect column(plotRight, m.DateRect.Top - 1, 1000 - plotRight, m.DateRect.Height() + 2);
+            EXPECT_EQ(Count({column.left(), column.top(), column.right() + 1, column.bottom() + 1}, Rgb(13)), 0)
+                << "a date label in the axis column";
+            struct Span {
+                int left, right;
+            };
+            std::vector<Span> labels;
+            for (const auto& t : chart->WrittenTexts()) {
+                if (t.y != m.DateRect.Top && t.y != m.DateRect.Top - 1) continue;
+                TCanvas measure;
+                QImage scratch(1, 1, QImage::Format_RGB32);
+                TCanvasScope s(measure, scratch);
+                measure.Font.Name = QStringLiteral("Verdana");
+                measure.Font.Size = t.text.contains(QLatin1Char('.')) ? 8 : 9;
+                labels.push_back({t.x, t.x + measure.TextWidth(t.text)});
+            }
+            const auto ticks = m.DateTicks();
+            ASSERT_FALSE(ticks.empty());
+            if (m.BarX(ticks.front().bar) > plotRight - 30) ++pressed;
+            std::sort(labels.begin(), labels.end(), [](const Span& a, const Span& b) { return a.left < b.left; });
+            for (std::size_t i = 0; i < labels.size(); ++i) {
+                EXPECT_GE(labels[i].left, m.DateRect.Left);
+                EXPECT_LE(labels[i].right, plotRight);
+                if (i > 0) EXPECT_LT(labels[i - 1].right, labels[i].left) << "two date labels overlap";
+                for (const auto& tick : ticks) {
+                    const int x = m.BarX(tick.bar);
+                    EXPECT_FALSE(x >= labels[i].left && x < labels[i].right) << "a tick line through a label";
+                }
+            }
+        }
+    }
+    EXPECT_GT(pressed, 0) << "no scroll position put a tick near the plot's right edge";
 }
 
 // The cross-hair's price label follows the mouse's row; when the axis under the row changes (another
@@ -703,6 +756,63 @@ TEST_F(ChartFixture, GoldenSectionLevelsAndGannFanAndParallelLines) {
     const int x3 = info.AnchorToX(info.AnchorOf(info.XToBar(k.Left + 220)));
     chart->DrawCentre.HitTest(x3, info.PriceToY(info.YToPrice(k.Top + 220)), text);
     EXPECT_EQ(text, "rmResize");
+}
+
+// A golden section's labels stay readable: levels too close for a label above each leave the
+// crowded labels out rather than stacking them, and no level's line runs through a label; a wide
+// section keeps all seven pairs. Drawing the section a second time still erases it.
+TEST_F(ChartFixture, GoldenSectionLabelsNeitherStackNorAreStruckThrough) {
+    struct Case {
+        const char* name;
+        int from, to;     // rows below the pane's top
+        int everyLabel;   // 1: all seven levels inside the pane carry their two labels
+    } cases[] = {
+        {"a short drag down", 120, 160, 0},
+        {"a short drag up", 200, 160, 0},
+        {"a very short drag", 150, 162, 0},
+        {"a wide drag down", 20, 220, 1},
+        {"a wide drag up", 240, 40, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        chart->DrawCentre.ClearAll();
+        Paint();
+        const QImage plain = image.copy();
+        const auto& k = chart->Model.KLineRect;
+        const auto& info = chart->DrawInfo;
+        chart->SetDrawTool(dtGolden);
+        chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, k.Left + 300, k.Top + c.from);
+        chart->MouseMove(nullptr, 0, k.Left + 300, k.Top + c.to);
+        chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, k.Left + 300, k.Top + c.to);
+        Paint();
+        // The nine rows as the section computes them from its start and end rows.
+        const int s = info.PriceToY(info.YToPrice(k.Top + c.from)), e = k.Top + c.to, d = e - s;
+        const auto row = [&](double at) { return info.PriceToY(info.YToPrice(int(std::lround(at)))); };
+        const std::vector<int> rows = {s, info.PriceToY(info.YToPrice(e)), row(s + d * 0.236029032), row(s + d * 0.381924),
+                                       row(s + d * 0.618), row(s + d / 0.618), row(s + d / 0.381924),
+                                       row(s + d / 0.236029032), row(s + d / 0.145865941776)};
+        const auto& labels = chart->DrawCentre.Object(1).DrawnLabels();
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const TRect& a = labels[i].rect;
+            for (int y : rows)
+                EXPECT_FALSE(y >= a.Top && y < a.Bottom) << "the line at " << y << " strikes " << labels[i].text.toStdString();
+            for (std::size_t j = i + 1; j < labels.size(); ++j) {
+                const TRect& b = labels[j].rect;
+                EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
+                    << labels[i].text.toStdString() << " on " << labels[j].text.toStdString();
+            }
+        }
+        if (c.everyLabel) {
+            int inside = 0;
+            for (std::size_t level = 2; level < rows.size(); ++level)
+                inside += rows[level] - 20 >= k.Top && rows[level] <= k.Bottom;
+            EXPECT_EQ(int(labels.size()), 2 * inside);
+        } else {
+            EXPECT_FALSE(labels.empty()) << "the section shows some labels";
+        }
+        chart->DrawCentre.Object(1).DrawItem(0);
+        EXPECT_EQ(image, plain) << "the second drawing erases the first";
+    }
 }
 
 TEST_F(ChartFixture, DeleteRemovesOnlyTheEarlierKindsSelection) {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 #include <chrono>
+#include <cstring>
 
 #include "charts/MinuteChartSupport.h"
 #include "common/TestFolder.h"
@@ -223,7 +224,11 @@ TEST_F(MinuteChart, TitleShowsTheDailyLimitsByName) {
             continue;
         }
         ASSERT_NE(up, nullptr);
-        EXPECT_EQ(up->x, kR - 233);
+        // A six-character price leaves no room after the label at R - 233: the label moves left.
+        if (std::strlen(c.up) <= 5)
+            EXPECT_EQ(up->x, kR - 233);
+        else
+            EXPECT_LT(up->x, kR - 233);
         const TDrawnText* upPrice = Text(QString::fromUtf8(c.up));
         const TDrawnText* downPrice = Text(QString::fromUtf8(c.down));
         ASSERT_NE(upPrice, nullptr);
@@ -242,14 +247,16 @@ TEST_F(MinuteChart, TitleShowsTheDailyLimitsByName) {
     EXPECT_EQ(title->x, kX0);
 }
 
-// A price wider than its place (a fund at 100.000 rises to 110.000) stands clear of its label: no
-// label ink beside either price's ink without a blank column between, in both decimal widths.
+// A price wider than its place (a fund at 100.000 rises to 110.000, a bond at 103.44 to 113.78)
+// stands clear of its label: three blank columns or more between the colon's ink and the price's,
+// in both decimal widths.
 TEST_F(MinuteChart, TitleLimitsStandClearOfTheirLabels) {
     struct Case {
         const char* name;
         std::uint8_t kind;
         float pc;
-    } cases[] = {{"宏国货币", 6, 100.0f}, {"浦江转债", 4, 148.43f}, {"浦江股份", 1, 123.45f}, {"浦江股份", 1, 10.0f}};
+    } cases[] = {{"宏国货币", 6, 100.0f}, {"浦江转债", 4, 148.43f}, {"浦江股份", 1, 123.45f}, {"浦江股份", 1, 10.0f},
+                 {"国债0701", common::kKindGovernmentBond, 103.44f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + std::to_string(c.pc));
         const std::int64_t code = TestCode(510011, common::kMarketShanghai, common::kKindFund);
@@ -272,7 +279,7 @@ TEST_F(MinuteChart, TitleLimitsStandClearOfTheirLabels) {
             const auto price = inkColumns(Scheme(priceColor));
             ASSERT_FALSE(price.empty());
             for (int x : labels)
-                EXPECT_FALSE(x >= price.front() - 1 && x <= price.back() + 1)
+                EXPECT_FALSE(x >= price.front() - 3 && x <= price.back() + 3)
                     << "label ink at " << x << " beside price ink " << price.front() << "-" << price.back();
         }
     }

@@ -197,6 +197,38 @@ TEST_F(MinuteLayers, OrderChipLinesStopAtAThirdWithADottedTail) {
     EXPECT_NE(At(kX0 + third, y2), clWhite);
 }
 
+// A chip of the lots that a fifth of the largest minute's shares make draws a fifth of a third:
+// a bond's lot is 10 shares, a share's 100.
+TEST_F(MinuteLayers, OrderChipLinesMeasureTheSecuritysOwnLots) {
+    struct Case {
+        const char* name;
+        std::uint8_t kind;
+        float lot;
+    } cases[] = {{"浦江股份", common::kKindAShare, 100}, {"国债0701", common::kKindGovernmentBond, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::int64_t code = TestCode(c.kind == common::kKindAShare ? 600020 : 10107, common::kMarketShanghai, c.kind);
+        TMinuteChartData& d = hub.Add(MakeItem(code, common::kMarketShanghai, c.kind, 10.0f, c.name));
+        d.minutes = TL2LocadMinuteList(std::vector<TL2LocadMinuteData>(251, TL2LocadMinuteData{10.0f, 10.0f, 1e5f, 1e4f}));
+        d.price = 10.0f, d.high = 10.3f, d.low = 9.7f;
+        panels.AddStock(d.item);
+        Select(code);
+        graph->Profile.SetShowMinOrderChip(true);
+        PaintChart();  // settles the scale
+        const int third = kC / 3;
+        ASSERT_GT(graph->MaxVolume, 0);
+        const float fifth = graph->MaxVolume / 5 / c.lot;  // lots
+        hub.data[code].orderChips = TOrderChipList({{10.05f, fifth}});
+        PaintChart();
+        const int y = int(SafeRound(kYm - third * (10.05 - 10.0) / (graph->TopPrice - 10.0)));
+        const int end = kX0 + int(SafeRound(third / 5.0));
+        EXPECT_EQ(At(kX0 + 1, y), kChipAbove);
+        EXPECT_EQ(At(end - 1, y), kChipAbove);
+        EXPECT_NE(At(end + 1, y), kChipAbove) << "the line runs past a fifth of a third";
+        EXPECT_NE(At(kX0 + third, y), clWhite);
+    }
+}
+
 TEST_F(MinuteLayers, MomentumBarsAreUnscaledWithinAThirdOfTheHalfSpan) {
     // Flat continuous trading but for one step of 1 point: b = mean of d + gap.
     std::vector<TL2LocadMinuteData> minutes(30, TL2LocadMinuteData{3000, 0, 0, 100});

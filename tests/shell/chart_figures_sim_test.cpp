@@ -26,6 +26,7 @@
 #include "quote/hub/level2lists/Level2ListService.h"
 #include "quote/hub/tables/BrowseList.h"
 #include "quote/hub/tables/SecurityTables.h"
+#include "quote/panels/Canvas.h"
 #include "quote/panels/IndexPrice.h"
 #include "quote/panels/Level2Graphs.h"
 #include "quote/panels/Level2Window.h"
@@ -272,6 +273,57 @@ TEST_F(ChartFiguresAgainstSimulator, TheMinuteVolumeLabelsAreLotsOfTheDaysLarges
             EXPECT_NEAR(drawn, expected, 1.0) << "label " << k << " of " << N - 1;
         }
     }
+}
+
+// The order chips arrive in lots and stand beside the price axis, a third of the price pane long
+// for 1.1 times the day's largest minute: a bond's lot of 10 shares draws its chips on the same
+// scale as the bars, not ten times longer.
+TEST_F(ChartFiguresAgainstSimulator, TheOrderChipsAreDrawnInTheSecuritysOwnLots) {
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    int measured = 0;  // chips that end short of the cap
+    for (const char* typed : {"010107", "600000"}) {
+        SCOPED_TRACE(typed);
+        const sim::SampleSecurity* security = sample_.Find(typed, common::kMarketShanghai);
+        ASSERT_NE(security, nullptr);
+        const double lot = sim::MarketDay::LotSize(security->kind);
+        ASSERT_TRUE(Type(typed, security->InnerCode()));
+        TfrmGraph* view = View();
+        ASSERT_NE(view, nullptr);
+        TL2MinuteGraph& chart = view->Holder().MinuteChart();
+        chart.Profile.SetShowMinOrderChip(true);
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            view->repaint();
+            return chart.Data().code == security->InnerCode() && chart.Data().minutes.Size() > 200 &&
+                   !chart.Data().orderChips.Empty();
+        }, 30000));
+        // The picture and the figures of one paint.
+        const QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const TMinuteChartData& data = chart.Data();
+        const int T = chart.DrawTop(), C = chart.DrawBottom() - T - 55, third = C / 3, Ym = T + 20 + third;
+        const int xs = chart.DrawLeft() + 62 + chart.AuctionWidth, cap = xs + third;
+        const double pc = data.item.prevClose, u = chart.MaxVolume / lot;
+        ASSERT_GT(u, 0);
+        const auto rowOf = [&](float price) { return int(std::lround(Ym - third * (price - pc) / (chart.TopPrice - pc))); };
+        for (const auto& chip : data.orderChips) {
+            const int y = rowOf(chip.price);
+            if (y >= Ym + third || y <= T + 20 || chip.price == data.price) continue;
+            // A row that two chips share shows the longer.
+            if (std::count_if(data.orderChips.begin(), data.orderChips.end(),
+                              [&](const auto& other) { return rowOf(other.price) == y; }) > 1)
+                continue;
+            const QRgb color = ToQColor(chip.price < data.price ? TColor(0x00560EF9) : TColor(0x00BEFD24)).rgb();
+            const int end = std::min(xs + int(std::lround(third * chip.volume / u)), cap);
+            if (end - xs < 3) continue;
+            SCOPED_TRACE(testing::Message() << "chip at " << chip.price << " of " << chip.volume << " lots");
+            EXPECT_EQ(shot.pixel(xs + 1, y), color);
+            EXPECT_EQ(shot.pixel(end - 1, y), color);
+            if (end < cap) {
+                EXPECT_NE(shot.pixel(end + 1, y), color) << "the line runs past its lots";
+                ++measured;
+            }
+        }
+    }
+    EXPECT_GT(measured, 0) << "no chip short of the cap was measured";
 }
 
 class ChartFiguresOnDesktop : public MovingMarketTest {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/PackedStream.h"
 #include "platform/Paths.h"
@@ -177,6 +178,8 @@ void FillStockDetail(TPictureContext& context, std::int64_t code, const sim::Sam
                        lots * 0.10f, 0, lots * 0.05f, 0, lots * 0.15f, 0, lots * 0.19f, 0};
     record.bigOrderStat = {lots * 0.21f, 0, lots * 0.16f, 0};
     record.bigCancelStat = {lots * 0.03f, 0, lots * 0.05f, 0};
+    // As after the three replies: the tables under the pies show figures only once these are set.
+    record.dealStatArrived = record.bigOrderStatArrived = record.bigCancelStatArrived = true;
     for (const auto& s : market.Securities())
         if (s.InnerCode() == code) {
             record.finance.totalShares = s.totalShares;
@@ -261,14 +264,24 @@ bool StockPanels(TPictureContext& context) {
     {
         TPanelHost host;
         host.resize(440, 450);
+        std::vector<const TTransStat*> panels;
         for (int tab : {0, 1}) {
             auto& panel = host.Add<TTransStat>(context.source);
             panel.SetSecurity(code);
             panel.Tabs().SetTabIndex(tab);
             panel.SetBoundsRect(tab == 0 ? TRect{0, 0, 219, 450} : TRect{221, 0, 440, 450});
             panel.HandOver(detail);
+            panels.push_back(&panel);
         }
         ok = PanelPicturesSave(host, context, "trade-statistics") && ok;
+        // A table without its shares would picture the window before its data came.
+        for (const TTransStat* panel : panels) {
+            const auto& cells = panel->Cells();
+            if (std::none_of(cells.begin(), cells.end(), [](const TBookCell& c) { return c.text.endsWith(QLatin1Char('%')); })) {
+                std::printf("trade-statistics: a table shows no shares\n");
+                ok = false;
+            }
+        }
     }
     {
         TPanelHost host;

@@ -212,8 +212,18 @@ void TBaseDrawObject::DrawLevelLabel(const QString& text, int x, int y) {
     font.Style = 0;
     int w = 0, h = 0;
     const QImage image = TextImage(text, font, 0x00CED3D6, 150, 30, w, h);
-    if (info_.Left <= x && info_.Top <= y - h - 2 && info_.Right >= x + w && info_.Bottom >= y - 2)
+    if (info_.Left <= x && info_.Top <= y - h - 2 && info_.Right >= x + w && info_.Bottom >= y - 2) {
         XorImage(canvas_, image, x, y - h - 2, w, h);
+        labels_.push_back({text, {x, y - h - 2, x + w, y - 2}});
+    }
+}
+
+int TBaseDrawObject::LevelLabelHeight(const QString& text) const {
+    TFont font = canvas_.Font;
+    font.Style = 0;
+    int w = 0, h = 0;
+    TextImage(text, font, 0x00CED3D6, 150, 30, w, h);
+    return h;
 }
 
 // --- one kind: records per security ------------------------------------------------------------
@@ -551,12 +561,29 @@ public:
         if (info_.PriceToY(item.prices[2]) != info_.PriceToY(item.prices[3])) {
             PenScope pen(canvas_, clBlue);
             static const char* const kLabels[9] = {nullptr, nullptr, "0.236", "0.381", "0.618", "1.618", "2.617", "4.235", "6.852"};
+            std::array<int, 9> rows{};
+            for (std::size_t level = 0; level < 9; ++level) rows[level] = info_.PriceToY(item.prices[level]);
+            // Levels closer than a label's height would stack their exclusive-ored labels into an
+            // unreadable blot, or run another level's line through one: such a label is left out
+            // (the same choice on every drawing, so a second drawing still erases the first).
+            const int h = LevelLabelHeight(QStringLiteral("0.236"));
+            std::vector<int> labelled;
+            const auto readable = [&](int level) {
+                const int y = rows[std::size_t(level)];
+                for (int other = 0; other < 9; ++other)
+                    if (other != level && rows[std::size_t(other)] >= y - h - 2 && rows[std::size_t(other)] < y - 2)
+                        return false;
+                for (int shown : labelled)
+                    if (std::abs(shown - y) < h) return false;
+                return true;
+            };
             for (int level = 0; level < 9; ++level) {
-                const int y = info_.PriceToY(item.prices[std::size_t(level)]);
+                const int y = rows[std::size_t(level)];
                 canvas_.Pen.Style = level >= 2 && level <= 4 ? psDash : psSolid;
                 DrawClippedLine(info_.Left, y, info_.Right, y);
                 canvas_.Pen.Style = psSolid;
-                if (kLabels[level] != nullptr) {
+                if (kLabels[level] != nullptr && readable(level)) {
+                    labelled.push_back(y);
                     DrawLevelLabel(QString::fromLatin1(kLabels[level]), 2, y);
                     if (OnGetPrice)
                         DrawLevelLabel(QString::number(double(OnGetPrice(info_.Right, y)), 'f', 2), info_.Right - 45, y);
@@ -887,7 +914,10 @@ void TDrawCenter::SecurityChanged(TKLineDrawInfoObj& info) {
 }
 
 void TDrawCenter::DrawAll() {
-    for (auto& object : objects_) object->DrawAll();
+    for (auto& object : objects_) {
+        object->ForgetDrawnLabels();
+        object->DrawAll();
+    }
 }
 
 void TDrawCenter::MouseDown(int x, int y) {

@@ -104,10 +104,22 @@ public:
     void DrawClippedLine(int x1, int y1, int x2, int y2);
     void DrawHandle(int x, int y);
     void DrawLevelLabel(const QString& text, int x, int y);
+    // The height of a level label in the canvas's font: a label fills the rows from
+    // y - height - 2 up to y - 2 above its line at y.
+    int LevelLabelHeight(const QString& text) const;
+
+    // Every label drawn since the last full drawing, with its rectangle (for the tests).
+    struct TDrawnLabel {
+        QString text;
+        TRect rect;
+    };
+    const std::vector<TDrawnLabel>& DrawnLabels() const { return labels_; }
+    void ForgetDrawnLabels() { labels_.clear(); }
 
 protected:
     TCanvas& canvas_;
     TKLineDrawInfoObj& info_;
+    std::vector<TDrawnLabel> labels_;
 };
 
 // The five kinds and the centre that routes the chart's input to them.

@@ -322,20 +322,33 @@ void THistoryGraph::DrawDateAxis() {
     const bool days = Model.Period <= kPeriodMonth;
     bool withYear = false;
     if (days && ticks.size() >= 3) withYear = std::abs(ticks.front().year - ticks.back().year) > 1;
+    const bool large = days && !withYear;
+    SetFont("Verdana", large ? 9 : 8, C(13));
+    const int y = days && withYear ? top : top - 1;
+    const auto labelOf = [&](const TDateTick& tick) {
+        if (!days) return QString("%1.%2").arg(tick.month).arg(tick.day);
+        if (withYear) return QString::asprintf("%02d.%d", tick.year % 100, tick.month);
+        return QString::number(tick.month);
+    };
+    // The plot ends at the frame line one pixel left of the date row's right; the axis column is
+    // not the dates'.
+    const int plotRight = Model.DateRect.Right - 1;
     canvas_.Brush.Style = bsClear;
-    for (const TDateTick& tick : ticks) {
-        const int x = Model.BarX(tick.bar);
+    // Ticks come newest first: only the newest label can reach past the plot. It moves to the
+    // left of its tick, and is left out when there it would run into the next label.
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const int x = Model.BarX(ticks[i].bar);
         DrawVLine(canvas_, x, top, top + 6, C(3));
-        if (!days) {
-            SetFont("Verdana", 8, C(13));
-            Write(x + 3, top - 1, QString("%1.%2").arg(tick.month).arg(tick.day));
-        } else if (withYear) {
-            SetFont("Verdana", 8, C(13));
-            Write(x + 3, top, QString::asprintf("%02d.%d", tick.year % 100, tick.month));
-        } else {
-            SetFont("Verdana", 9, C(13));
-            Write(x + 3, top - 1, QString::number(tick.month));
+        const QString text = labelOf(ticks[i]);
+        int left = x + 3;
+        if (left + canvas_.TextWidth(text) > plotRight) {
+            left = x - 2 - canvas_.TextWidth(text);
+            const int floor = i + 1 < ticks.size()
+                                  ? Model.BarX(ticks[i + 1].bar) + 3 + canvas_.TextWidth(labelOf(ticks[i + 1])) + 3
+                                  : Model.DateRect.Left;
+            if (left < floor) continue;
         }
+        Write(left, y, text);
     }
 }
 

@@ -209,14 +209,15 @@ void TL2MinuteGraph::DrawTitle() {
     const bool three = kind == 4 || kind == 6;
     // The limits on the share's own step (a Shenzhen B share's on a cent), shown with its decimals.
     const TPriceLimits limits = DailyPriceLimits(PrevClose(), percent, LimitStepDecimals(data_.item.kind, data_.item.market));
-    // The places hold prices of up to six characters; a longer one (a fund's 110.000) pushes its
-    // label, and the pair before it, to the left rather than over the colon.
+    // The places leave a price of five characters half a space or more after its colon; a wider
+    // one (a bond's 113.78, a fund's 110.000) pushes its label, and the pair before it, to the
+    // left rather than against or over the colon.
     const QString upLabel = QStringLiteral("涨停:"), downLabel = QStringLiteral("跌停:");
     const QString up = PriceText(limits.up, three), down = PriceText(limits.down, three);
-    constexpr int kOverlap = 2;  // the colon's and the digits' side bearings keep their ink apart
-    const int downLabelX = std::min(R - 142, R - 63 - canvas_.TextWidth(down) + kOverlap - canvas_.TextWidth(downLabel));
+    const int gap = canvas_.TextWidth(QStringLiteral(" ")) / 2;
+    const int downLabelX = std::min(R - 142, R - 63 - canvas_.TextWidth(down) - gap - canvas_.TextWidth(downLabel));
     const int upRight = std::min(R - 155, downLabelX - 13);
-    const int upLabelX = std::min(R - 233, upRight - canvas_.TextWidth(up) + kOverlap - canvas_.TextWidth(upLabel));
+    const int upLabelX = std::min(R - 233, upRight - canvas_.TextWidth(up) - gap - canvas_.TextWidth(upLabel));
     if (X0 + canvas_.TextWidth(title) >= upLabelX - 10) return;
     texts_.Out(canvas_, upLabelX, T + 4, upLabel, colors_[6]);
     texts_.Right(canvas_, upRight, T + 4, up, colors_[kRiseColor]);

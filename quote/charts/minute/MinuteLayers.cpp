@@ -136,7 +136,9 @@ void TL2MinuteGraph::DrawPriceHistogram(const TMinuteAxis& a) {
 
 void TL2MinuteGraph::DrawOrderChips(const TMinuteAxis& a) {
     if (data_.orderChips.Empty() || MaxVolume == 0 || a.top == a.pc) return;
-    const double u = MaxVolume / 100.0;
+    // The chips come in lots, the chart's volumes in shares: the scale in the security's own lot.
+    const double u = hub_.VolumeToLots(MaxVolume, Key());
+    if (!(u > 0)) return;
     const int third = a.Third();
     const int xs = a.X0 + (Profile.GetShowVirtualAuction() ? AuctionWidth : 0);
     const TPen saved = canvas_.Pen;
