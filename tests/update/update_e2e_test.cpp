@@ -99,15 +99,16 @@ protected:
         for (const auto pid : started_)
             if (platform::ProcessRunning(pid)) platform::KillProcess(pid);
         http_.reset();
-        qunsetenv("TMPDIR");
         std::error_code error;
         fs::remove_all(install_, error);
     }
 
     // The client's lock holder, as the launcher sees it.
     std::optional<qint64> RunningClient() {
-        return platform::SingleInstance(QString::fromUtf8(kCaption)).FirstProcessId();
+        return platform::SingleInstance(QString::fromUtf8(kCaption), nullptr, Locks()).FirstProcessId();
     }
+    // The clients' lock folder, named absolutely.
+    QString Locks() const { return QString::fromStdString((install_ / "tmp").string()); }
 
     fs::path install_;
     TestFolder web_;
@@ -126,16 +127,14 @@ TEST_F(UpdateEndToEnd, TheLauncherReplacesALibraryRecordsItAndRestartsTheClient)
     // Only the first client gets the user stand-in; the processes it starts go without it. It is
     // started as the demo starts it: from another folder, with a temporary folder given relative
     // to that one; the launcher starts the next client in the program folder.
-    qputenv("TMPDIR", QByteArray::fromStdString((install_.filename() / "tmp").string()));
+    // The rest of its variables reach the processes it starts as well.
     const std::string preload = std::string(ASAN_RUNTIME).empty() ? USER_STANDIN : std::string(ASAN_RUNTIME) + " " + USER_STANDIN;
-    qputenv("LD_PRELOAD", QByteArray::fromStdString(preload));
-    qputenv("UPDATE_STANDIN_LOG", QByteArray::fromStdString(log.string()));
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    const auto first = platform::StartProgram((install_ / "velmora").string(), {}, install_.parent_path());
-    qunsetenv("LD_PRELOAD");
-    // This test's own look at the lock: the same folder, named absolutely.
-    qputenv("TMPDIR", QByteArray::fromStdString((install_ / "tmp").string()));
+    const auto first = platform::StartProgram((install_ / "velmora").string(), {}, install_.parent_path(),
+                                              {{"TMPDIR", (install_.filename() / "tmp").string()},
+                                               {"LD_PRELOAD", preload},
+                                               {"UPDATE_STANDIN_LOG", log.string()},
+                                               {"QTWEBENGINE_DISABLE_SANDBOX", "1"},
+                                               {"QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu"}});
     ASSERT_TRUE(first);
     started_.push_back(*first);
 
@@ -170,7 +169,7 @@ TEST_F(UpdateEndToEnd, TheLauncherReplacesALibraryRecordsItAndRestartsTheClient)
     // The restarted client closes on the launcher's request, without a question.
     bool taken = false;
     EXPECT_TRUE(WaitFor([&] {
-        return taken = taken || platform::SingleInstance(QString::fromUtf8(kCaption)).AskFirstToClose(1000);
+        return taken = taken || platform::SingleInstance(QString::fromUtf8(kCaption), nullptr, Locks()).AskFirstToClose(1000);
     }, 60s));
     EXPECT_TRUE(WaitFor([&] { return !platform::ProcessRunning(*restarted); }));
 }
