@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -128,10 +129,23 @@ TEST_F(UpdateEndToEnd, TheLauncherReplacesALibraryRecordsItAndRestartsTheClient)
     // started as the demo starts it: from another folder, with a temporary folder given relative
     // to that one; the launcher starts the next client in the program folder.
     // The rest of its variables reach the processes it starts as well.
-    const std::string preload = std::string(ASAN_RUNTIME).empty() ? USER_STANDIN : std::string(ASAN_RUNTIME) + " " + USER_STANDIN;
+    // The preloaded libraries go by name, found in a folder of their own: ld.so splits its list of
+    // them at blanks, which the build folder's path may hold.
+    const fs::path preloads = install_ / "preload";
+    fs::create_directories(preloads);
+    std::string preload;
+    for (const fs::path library : {fs::path(ASAN_RUNTIME), fs::path(USER_STANDIN)}) {
+        if (library.empty()) continue;
+        fs::create_symlink(library, preloads / library.filename());
+        preload += (preload.empty() ? "" : " ") + library.filename().string();
+    }
+    const char* libraryPath = std::getenv("LD_LIBRARY_PATH");
     const auto first = platform::StartProgram((install_ / "velmora").string(), {}, install_.parent_path(),
                                               {{"TMPDIR", (install_.filename() / "tmp").string()},
                                                {"LD_PRELOAD", preload},
+                                               {"LD_LIBRARY_PATH", preloads.string() + (libraryPath && *libraryPath
+                                                                                            ? ":" + std::string(libraryPath)
+                                                                                            : "")},
                                                {"UPDATE_STANDIN_LOG", log.string()},
                                                {"QTWEBENGINE_DISABLE_SANDBOX", "1"},
                                                {"QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu"}});
