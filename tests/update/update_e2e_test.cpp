@@ -134,7 +134,7 @@ TEST_F(UpdateEndToEnd, TheLauncherReplacesALibraryRecordsItAndRestartsTheClient)
     const fs::path preloads = install_ / "preload";
     fs::create_directories(preloads);
     std::string preload;
-    for (const fs::path library : {fs::path(ASAN_RUNTIME), fs::path(USER_STANDIN)}) {
+    for (const fs::path& library : {fs::path(ASAN_RUNTIME), fs::path(USER_STANDIN)}) {
         if (library.empty()) continue;
         fs::create_symlink(library, preloads / library.filename());
         preload += (preload.empty() ? "" : " ") + library.filename().string();
