@@ -38,7 +38,8 @@ struct SpawnSetup {
 }  // namespace
 
 std::optional<ProcessId> StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                                      const std::filesystem::path& workingFolder, const EnvironmentEntries& environment) {
+                                      const std::filesystem::path& workingFolder,
+                                      const EnvironmentEntries& environment) {
     if (program.empty()) return std::nullopt;
     std::vector<std::string> texts;
     texts.reserve(arguments.size() + 1);
@@ -53,7 +54,8 @@ std::optional<ProcessId> StartProgram(const std::string& program, const std::vec
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string_view text(*entry);
         const std::string_view name = text.substr(0, text.find('='));
-        const bool given = std::any_of(environment.begin(), environment.end(), [&](const auto& e) { return e.first == name; });
+        const bool given =
+            std::any_of(environment.begin(), environment.end(), [&](const auto& e) { return e.first == name; });
         if (!given) entries.emplace_back(text);
     }
     for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);

@@ -32,7 +32,8 @@ constexpr int kLongestRequest = 64;
 
 QString KeyOf(const QString& name, const QString& folder) {
     const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return QDir(folder.isEmpty() ? QDir::tempPath() : folder).filePath(QStringLiteral("velmora-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash)));
+    return QDir(folder.isEmpty() ? QDir::tempPath() : folder)
+        .filePath(QStringLiteral("velmora-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash)));
 }
 
 bool AddressOf(const QByteArray& path, sockaddr_un& address) {

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -25,7 +25,8 @@ inline const std::filesystem::path& ScratchFolder() {
         Scratch() {
             std::string pattern = (std::filesystem::temp_directory_path() / "velmora-fuzz-XXXXXX").string();
             if (::mkdtemp(pattern.data()) == nullptr)
-                throw std::filesystem::filesystem_error("mkdtemp", pattern, std::error_code(errno, std::generic_category()));
+                throw std::filesystem::filesystem_error("mkdtemp", pattern,
+                                                        std::error_code(errno, std::generic_category()));
             path = pattern;
         }
         ~Scratch() {

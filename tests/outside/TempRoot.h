@@ -23,7 +23,8 @@ protected:
         // folder under it), with the test's name for whoever looks into the folder.
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '-');
-        std::string pattern = (std::filesystem::temp_directory_path() / ("velmora-outside-" + name + "-XXXXXX")).string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("velmora-outside-" + name + "-XXXXXX")).string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << pattern;
         root_ = pattern;
         std::filesystem::create_directories(root_ / "System");

@@ -61,8 +61,7 @@ TEST_F(LauncherProgramTest, ItWaitsForTheClientPlacesTheFilesRecordsThemAndResta
     client_ = Start((root_ / "client").string(), {kClientCaption, "quick", root_.Path().string()});
     ASSERT_TRUE(client_);
     ASSERT_TRUE(WaitFor([&] { return fs::exists(root_ / "holding"); }));
-    launcher_ = Start(PELLION_PROGRAM,
-                      {(root_ / "client").string(), kClientCaption, "--root", root_.Path().string()});
+    launcher_ = Start(PELLION_PROGRAM, {(root_ / "client").string(), kClientCaption, "--root", root_.Path().string()});
     ASSERT_TRUE(launcher_);
     ASSERT_TRUE(WaitFor([&] { return fs::exists(root_ / "restarted.txt"); }));
     EXPECT_TRUE(Ends(*launcher_));

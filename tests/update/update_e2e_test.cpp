@@ -140,15 +140,14 @@ TEST_F(UpdateEndToEnd, TheLauncherReplacesALibraryRecordsItAndRestartsTheClient)
         preload += (preload.empty() ? "" : " ") + library.filename().string();
     }
     const char* libraryPath = std::getenv("LD_LIBRARY_PATH");
-    const auto first = platform::StartProgram((install_ / "velmora").string(), {}, install_.parent_path(),
-                                              {{"TMPDIR", (install_.filename() / "tmp").string()},
-                                               {"LD_PRELOAD", preload},
-                                               {"LD_LIBRARY_PATH", preloads.string() + (libraryPath && *libraryPath
-                                                                                            ? ":" + std::string(libraryPath)
-                                                                                            : "")},
-                                               {"UPDATE_STANDIN_LOG", log.string()},
-                                               {"QTWEBENGINE_DISABLE_SANDBOX", "1"},
-                                               {"QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu"}});
+    const auto first = platform::StartProgram(
+        (install_ / "velmora").string(), {}, install_.parent_path(),
+        {{"TMPDIR", (install_.filename() / "tmp").string()},
+         {"LD_PRELOAD", preload},
+         {"LD_LIBRARY_PATH", preloads.string() + (libraryPath && *libraryPath ? ":" + std::string(libraryPath) : "")},
+         {"UPDATE_STANDIN_LOG", log.string()},
+         {"QTWEBENGINE_DISABLE_SANDBOX", "1"},
+         {"QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu"}});
     ASSERT_TRUE(first);
     started_.push_back(*first);
 
@@ -182,9 +181,13 @@ TEST_F(UpdateEndToEnd, TheLauncherReplacesALibraryRecordsItAndRestartsTheClient)
 
     // The restarted client closes on the launcher's request, without a question.
     bool taken = false;
-    EXPECT_TRUE(WaitFor([&] {
-        return taken = taken || platform::SingleInstance(QString::fromUtf8(kCaption), nullptr, Locks()).AskFirstToClose(1000);
-    }, 60s));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return taken =
+                       taken ||
+                       platform::SingleInstance(QString::fromUtf8(kCaption), nullptr, Locks()).AskFirstToClose(1000);
+        },
+        60s));
     EXPECT_TRUE(WaitFor([&] { return !platform::ProcessRunning(*restarted); }));
 }
 

@@ -134,8 +134,10 @@ TEST(SingleInstance, TheLauncherFindsTheFirstProcessAndAsksItToClose) {
 TEST(SingleInstance, NoFirstToAskWhenNoneRuns) {
     App();
     QTemporaryDir temp;
-    EXPECT_FALSE(platform::SingleInstance(QStringLiteral("澜石投资信息平台"), nullptr, temp.path()).AskFirstToComeForward(200));
-    EXPECT_FALSE(platform::SingleInstance(QStringLiteral("澜石投资信息平台"), nullptr, temp.path()).AskFirstToClose(200));
+    EXPECT_FALSE(
+        platform::SingleInstance(QStringLiteral("澜石投资信息平台"), nullptr, temp.path()).AskFirstToComeForward(200));
+    EXPECT_FALSE(
+        platform::SingleInstance(QStringLiteral("澜石投资信息平台"), nullptr, temp.path()).AskFirstToClose(200));
 }
 
 TEST(SingleInstance, OnlyAWholeRequestLineIsTakenAndOtherPeersAreDropped) {
