@@ -6,10 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -36,7 +38,8 @@ struct SpawnSetup {
 }  // namespace
 
 std::optional<ProcessId> StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                                      const std::filesystem::path& workingFolder) {
+                                      const std::filesystem::path& workingFolder,
+                                      const EnvironmentEntries& environment) {
     if (program.empty()) return std::nullopt;
     std::vector<std::string> texts;
     texts.reserve(arguments.size() + 1);
@@ -45,6 +48,20 @@ std::optional<ProcessId> StartProgram(const std::string& program, const std::vec
     std::vector<char*> argv;
     for (auto& text : texts) argv.push_back(text.data());
     argv.push_back(nullptr);
+
+    // This process's environment less the names given, then the given entries.
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        const std::string_view name = text.substr(0, text.find('='));
+        const bool given =
+            std::any_of(environment.begin(), environment.end(), [&](const auto& e) { return e.first == name; });
+        if (!given) entries.emplace_back(text);
+    }
+    for (const auto& [name, value] : environment) entries.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
 
     SpawnSetup setup;
     // A session of its own: the new process outlives this one and takes no signal meant for it.
@@ -61,7 +78,7 @@ std::optional<ProcessId> StartProgram(const std::string& program, const std::vec
     posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
 
     pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ) != 0)
+    if (posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), envp.data()) != 0)
         return std::nullopt;
     // Collect its end so that no finished process lingers while this one runs.
     std::thread([pid] {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Export.h"
@@ -17,10 +18,14 @@ using ProcessId = std::int64_t;
 // a shell and without waiting for it. The new process runs in a session of its own, in
 // `workingFolder` (empty: this process's current folder, which is never changed), and inherits no
 // descriptor but standard input, output and error, so no lock or socket of this process stays open
-// in it. Its end is collected in the background. Returns its process id; nothing when it could not
-// be started (missing program, folder or rights).
+// in it. Its end is collected in the background. It inherits this process's environment, with each
+// of `environment` (name and value) set over it: a caller gives a started program its own variables
+// without writing them into this process, where another thread may be reading them. Returns its
+// process id; nothing when it could not be started (missing program, folder or rights).
+using EnvironmentEntries = std::vector<std::pair<std::string, std::string>>;
 COMMON_API std::optional<ProcessId> StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                                                 const std::filesystem::path& workingFolder = {});
+                                                 const std::filesystem::path& workingFolder = {},
+                                                 const EnvironmentEntries& environment = {});
 
 // Makes a relative TMPDIR absolute against this process's current folder, in the environment that
 // every program it starts inherits: the single-instance lock then stays in one folder however and

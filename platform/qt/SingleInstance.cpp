@@ -30,9 +30,10 @@ constexpr char kTaken[] = "ok\n";
 // More than this without a line end is not a request of ours.
 constexpr int kLongestRequest = 64;
 
-QString KeyOf(const QString& name) {
+QString KeyOf(const QString& name, const QString& folder) {
     const QByteArray hash = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("velmora-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash)));
+    return QDir(folder.isEmpty() ? QDir::tempPath() : folder)
+        .filePath(QStringLiteral("velmora-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash)));
 }
 
 bool AddressOf(const QByteArray& path, sockaddr_un& address) {
@@ -155,8 +156,10 @@ struct SingleInstance::TPeer {
     QByteArray received;
 };
 
-SingleInstance::SingleInstance(const QString& name, QObject* parent)
-    : QObject(parent), lockPath_(KeyOf(name) + QStringLiteral(".lock")), socketPath_(KeyOf(name) + QStringLiteral(".sock")) {}
+SingleInstance::SingleInstance(const QString& name, QObject* parent, const QString& folder)
+    : QObject(parent),
+      lockPath_(KeyOf(name, folder) + QStringLiteral(".lock")),
+      socketPath_(KeyOf(name, folder) + QStringLiteral(".sock")) {}
 
 SingleInstance::~SingleInstance() { StopTakingRequests(); }
 

@@ -17,10 +17,11 @@ namespace platform {
 // records its process id and listens on a local socket (both in the temporary folder, the socket
 // reachable by the same user only); a later process finds the lock taken, tells the first one to
 // come forward and ends. The update launcher finds the running copy the same way, asks it to
-// close and waits for its process to end.
+// close and waits for its process to end. `folder` holds both instead of the temporary folder
+// where the caller names the lock's folder itself.
 class SingleInstance : public QObject {
 public:
-    explicit SingleInstance(const QString& name, QObject* parent = nullptr);
+    explicit SingleInstance(const QString& name, QObject* parent = nullptr, const QString& folder = {});
     ~SingleInstance() override;
 
     // True when this process is the first: it holds the lock from now on and listens for later

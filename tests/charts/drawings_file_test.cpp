@@ -2,6 +2,7 @@
 // what loads paints and answers the pointer without leaving the integers of the pane's pixels.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <cstring>
@@ -61,8 +62,9 @@ void SetPane(TKLineDrawInfoObj& info) {
 class DrawingsFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("velmora-drawings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder_ =
+            std::filesystem::temp_directory_path() / ("velmora-drawings-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         SetPane(info_);

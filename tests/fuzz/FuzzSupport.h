@@ -4,24 +4,38 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <span>
 #include <string>
+#include <system_error>
 
 namespace fuzzsupport {
 
-// A folder below the system's temporary folder, one per process, created on first use.
+// A folder below the system's temporary folder, one per process, created on first use under a name
+// no other process has (a process id is not: another user's run may have left a folder under it)
+// and removed when the process ends normally.
 inline const std::filesystem::path& ScratchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("velmora-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
+    struct Scratch {
+        std::filesystem::path path;
+        Scratch() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "velmora-fuzz-XXXXXX").string();
+            if (::mkdtemp(pattern.data()) == nullptr)
+                throw std::filesystem::filesystem_error("mkdtemp", pattern,
+                                                        std::error_code(errno, std::generic_category()));
+            path = pattern;
+        }
+        ~Scratch() {
+            std::error_code error;
+            std::filesystem::remove_all(path, error);
+        }
+    };
+    static const Scratch folder;
+    return folder.path;
 }
 
 inline void WriteInput(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {

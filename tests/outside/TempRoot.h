@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "platform/Paths.h"
 
@@ -17,10 +19,14 @@ protected:
         std::error_code error;
         cwd_ = std::filesystem::current_path(error);
         previousRoot_ = platform::RootFolder();
-        root_ = std::filesystem::temp_directory_path() /
-                ("velmora-outside-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
+        // A name no other process has (a process id is not: another user's run may have left a
+        // folder under it), with the test's name for whoever looks into the folder.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("velmora-outside-" + name + "-XXXXXX")).string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << pattern;
+        root_ = pattern;
         std::filesystem::create_directories(root_ / "System");
         platform::SetRootFolder(root_);
     }

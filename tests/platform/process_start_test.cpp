@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,6 +52,17 @@ TEST_F(ProcessStartTest, ArgumentsReachTheProgramAsGivenInItsFolderAndSession) {
     EXPECT_EQ(Await("sid"), std::to_string(*pid) + "\n");  // it leads a session of its own
     EXPECT_FALSE(fs::exists(folder_ / "x"));
     EXPECT_NE(fs::current_path(), folder_);
+}
+
+TEST_F(ProcessStartTest, GivenVariablesAreSetOverTheInheritedOnesInTheStartedProgramOnly) {
+    const std::string inheritedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const std::string home = std::getenv("HOME") ? "HOME=" + std::string(std::getenv("HOME")) + "\n" : "";
+    ASSERT_TRUE(platform::StartProgram(
+        "/bin/sh", {"-c", "env | grep -E '^(PATH|HOME|VELMORA_GIVEN|TMPDIR)=' | sort > env; touch done"}, folder_,
+        {{"TMPDIR", "/a folder/tmp"}, {"VELMORA_GIVEN", "a=b c"}}));
+    // Given ones (a new name, and a value with '=' and a blank) and inherited ones, each once.
+    EXPECT_EQ(Await("env"), home + "PATH=" + inheritedPath + "\nTMPDIR=/a folder/tmp\nVELMORA_GIVEN=a=b c\n");
+    EXPECT_EQ(std::getenv("VELMORA_GIVEN"), nullptr);  // not in this process
 }
 
 TEST_F(ProcessStartTest, NoDescriptorOfTheStarterIsInherited) {

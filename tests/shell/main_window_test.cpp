@@ -545,7 +545,7 @@ TEST_F(MainWindowTest, ExternalToolsStartWithTheirArgumentsWithoutAShell) {
     const auto made = root_ / "made by tool";
     platform::IniFile ini(root_ / "System" / "3rdPart.ini");
     ini.WriteString("Touch", "App", "/usr/bin/touch");
-    ini.WriteString("Touch", "Param", "\"" + made.string() + "\" " + (root_ / ";rm").string());
+    ini.WriteString("Touch", "Param", "\"" + made.string() + "\" \"" + (root_ / ";rm").string() + "\"");
     ini.WriteString("Missing", "App", (root_ / "no-such-program").string());
     ASSERT_TRUE(ini.Save());
     TfrmMain window(prompts_);

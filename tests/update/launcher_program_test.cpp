@@ -21,7 +21,6 @@ class LauncherProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(temp_.isValid());
-        qputenv("TMPDIR", temp_.path().toLocal8Bit());  // the client's lock of this test only
         // The client of the installation: the stand-in, reached through the program folder.
         fs::create_symlink(FAKE_CLIENT, root_ / "client");
         WriteFile(common::UpdateFolderPath(root_.Path()) / "a.dll", "library a, version 2");
@@ -31,7 +30,10 @@ protected:
     void TearDown() override {
         for (auto pid : {client_, launcher_})
             if (pid && platform::ProcessRunning(*pid)) platform::KillProcess(*pid);
-        qunsetenv("TMPDIR");
+    }
+    // Started with the client's lock in the folder of this test only.
+    std::optional<platform::ProcessId> Start(const std::string& program, const std::vector<std::string>& arguments) {
+        return platform::StartProgram(program, arguments, {}, {{"TMPDIR", temp_.path().toStdString()}});
     }
     bool Ends(platform::ProcessId pid) { return WaitFor([&] { return !platform::ProcessRunning(pid); }); }
 
@@ -46,7 +48,7 @@ TEST_F(LauncherProgramTest, WithoutBothArgumentsNothingIsDone) {
          {std::vector<std::string>{"--root", root_.Path().string()},
           std::vector<std::string>{(root_ / "client").string(), "--root", root_.Path().string()},
           std::vector<std::string>{(root_ / "client").string(), "", "--root", root_.Path().string()}}) {
-        launcher_ = platform::StartProgram(PELLION_PROGRAM, arguments);
+        launcher_ = Start(PELLION_PROGRAM, arguments);
         ASSERT_TRUE(launcher_);
         EXPECT_TRUE(Ends(*launcher_));
     }
@@ -56,11 +58,10 @@ TEST_F(LauncherProgramTest, WithoutBothArgumentsNothingIsDone) {
 }
 
 TEST_F(LauncherProgramTest, ItWaitsForTheClientPlacesTheFilesRecordsThemAndRestartsTheClient) {
-    client_ = platform::StartProgram((root_ / "client").string(), {kClientCaption, "quick", root_.Path().string()});
+    client_ = Start((root_ / "client").string(), {kClientCaption, "quick", root_.Path().string()});
     ASSERT_TRUE(client_);
     ASSERT_TRUE(WaitFor([&] { return fs::exists(root_ / "holding"); }));
-    launcher_ = platform::StartProgram(PELLION_PROGRAM,
-                                       {(root_ / "client").string(), kClientCaption, "--root", root_.Path().string()});
+    launcher_ = Start(PELLION_PROGRAM, {(root_ / "client").string(), kClientCaption, "--root", root_.Path().string()});
     ASSERT_TRUE(launcher_);
     ASSERT_TRUE(WaitFor([&] { return fs::exists(root_ / "restarted.txt"); }));
     EXPECT_TRUE(Ends(*launcher_));

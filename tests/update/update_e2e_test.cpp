@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -99,15 +100,16 @@ protected:
         for (const auto pid : started_)
             if (platform::ProcessRunning(pid)) platform::KillProcess(pid);
         http_.reset();
-        qunsetenv("TMPDIR");
         std::error_code error;
         fs::remove_all(install_, error);
     }
 
     // The client's lock holder, as the launcher sees it.
     std::optional<qint64> RunningClient() {
-        return platform::SingleInstance(QString::fromUtf8(kCaption)).FirstProcessId();
+        return platform::SingleInstance(QString::fromUtf8(kCaption), nullptr, Locks()).FirstProcessId();
     }
+    // The clients' lock folder, named absolutely.
+    QString Locks() const { return QString::fromStdString((install_ / "tmp").string()); }
 
     fs::path install_;
     TestFolder web_;
@@ -126,16 +128,26 @@ TEST_F(UpdateEndToEnd, TheLauncherReplacesALibraryRecordsItAndRestartsTheClient)
     // Only the first client gets the user stand-in; the processes it starts go without it. It is
     // started as the demo starts it: from another folder, with a temporary folder given relative
     // to that one; the launcher starts the next client in the program folder.
-    qputenv("TMPDIR", QByteArray::fromStdString((install_.filename() / "tmp").string()));
-    const std::string preload = std::string(ASAN_RUNTIME).empty() ? USER_STANDIN : std::string(ASAN_RUNTIME) + " " + USER_STANDIN;
-    qputenv("LD_PRELOAD", QByteArray::fromStdString(preload));
-    qputenv("UPDATE_STANDIN_LOG", QByteArray::fromStdString(log.string()));
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    const auto first = platform::StartProgram((install_ / "velmora").string(), {}, install_.parent_path());
-    qunsetenv("LD_PRELOAD");
-    // This test's own look at the lock: the same folder, named absolutely.
-    qputenv("TMPDIR", QByteArray::fromStdString((install_ / "tmp").string()));
+    // The rest of its variables reach the processes it starts as well.
+    // The preloaded libraries go by name, found in a folder of their own: ld.so splits its list of
+    // them at blanks, which the build folder's path may hold.
+    const fs::path preloads = install_ / "preload";
+    fs::create_directories(preloads);
+    std::string preload;
+    for (const fs::path& library : {fs::path(ASAN_RUNTIME), fs::path(USER_STANDIN)}) {
+        if (library.empty()) continue;
+        fs::create_symlink(library, preloads / library.filename());
+        preload += (preload.empty() ? "" : " ") + library.filename().string();
+    }
+    const char* libraryPath = std::getenv("LD_LIBRARY_PATH");
+    const auto first = platform::StartProgram(
+        (install_ / "velmora").string(), {}, install_.parent_path(),
+        {{"TMPDIR", (install_.filename() / "tmp").string()},
+         {"LD_PRELOAD", preload},
+         {"LD_LIBRARY_PATH", preloads.string() + (libraryPath && *libraryPath ? ":" + std::string(libraryPath) : "")},
+         {"UPDATE_STANDIN_LOG", log.string()},
+         {"QTWEBENGINE_DISABLE_SANDBOX", "1"},
+         {"QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu"}});
     ASSERT_TRUE(first);
     started_.push_back(*first);
 
@@ -169,9 +181,13 @@ TEST_F(UpdateEndToEnd, TheLauncherReplacesALibraryRecordsItAndRestartsTheClient)
 
     // The restarted client closes on the launcher's request, without a question.
     bool taken = false;
-    EXPECT_TRUE(WaitFor([&] {
-        return taken = taken || platform::SingleInstance(QString::fromUtf8(kCaption)).AskFirstToClose(1000);
-    }, 60s));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return taken =
+                       taken ||
+                       platform::SingleInstance(QString::fromUtf8(kCaption), nullptr, Locks()).AskFirstToClose(1000);
+        },
+        60s));
     EXPECT_TRUE(WaitFor([&] { return !platform::ProcessRunning(*restarted); }));
 }
 

@@ -21,8 +21,8 @@ bool EndsWithin(platform::ProcessId pid, std::chrono::milliseconds limit, std::c
 }  // namespace
 
 TClientEnd WaitForClientToEnd(const std::string& caption, const TClientWaitTimes& times,
-                              const std::function<void()>& forcing) {
-    platform::SingleInstance instance(QString::fromStdString(caption));
+                              const std::function<void()>& forcing, const std::string& lockFolder) {
+    platform::SingleInstance instance(QString::fromStdString(caption), nullptr, QString::fromStdString(lockFolder));
     const auto pid = instance.FirstProcessId();
     if (!pid) return TClientEnd::NotRunning;
     if (EndsWithin(*pid, times.grace, times.poll)) return TClientEnd::Ended;

@@ -26,8 +26,9 @@ enum class TClientEnd {
 };
 
 // Waits for the running client of `caption` (found by its single-instance lock, which records its
-// process id) to end. `forcing` is called once the grace time has passed without that.
+// process id) to end. `forcing` is called once the grace time has passed without that. The lock is
+// looked for in `lockFolder`, or in the temporary folder where it is empty.
 TClientEnd WaitForClientToEnd(const std::string& caption, const TClientWaitTimes& times,
-                              const std::function<void()>& forcing);
+                              const std::function<void()>& forcing, const std::string& lockFolder = {});
 
 }  // namespace launcher

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTextBrowser>
+#include <QTimeZone>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -17,8 +18,10 @@ namespace {
 
 enum Column { colDate = 0, colTitle = 1, colText = 2, colLength = 3, colId = 4 };
 
+// The value is a wall-clock date and time: counted without a zone, whose offset in 1899 (local mean
+// time in most places) would shift every later time by minutes.
 QDateTime DateTimeOf(double dateTime) {
-    static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+    static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), QTimeZone::utc());
     return epoch.addMSecs(static_cast<qint64>(std::llround(dateTime * 86400000.0)));
 }
 

@@ -92,16 +92,15 @@ auto AskAside(F ask) {
 TEST(SingleInstance, ALaterStartFindsTheFirstAndAsksItToComeForward) {
     App();
     QTemporaryDir temp;  // lock and socket of this test only
-    qputenv("TMPDIR", temp.path().toLocal8Bit());
-    platform::SingleInstance first(QStringLiteral("澜石投资信息平台"));
+    platform::SingleInstance first(QStringLiteral("澜石投资信息平台"), nullptr, temp.path());
     int calls = 0;
     first.OnComeForward = [&] { ++calls; };
     ASSERT_TRUE(first.TryBecomeFirst());
     EXPECT_TRUE(first.TryBecomeFirst());  // asking again keeps it
 
-    platform::SingleInstance later(QStringLiteral("澜石投资信息平台"));
+    platform::SingleInstance later(QStringLiteral("澜石投资信息平台"), nullptr, temp.path());
     EXPECT_FALSE(later.TryBecomeFirst());
-    EXPECT_TRUE(platform::SingleInstance(QStringLiteral("another caption")).TryBecomeFirst());
+    EXPECT_TRUE(platform::SingleInstance(QStringLiteral("another caption"), nullptr, temp.path()).TryBecomeFirst());
 
     std::atomic<int> answered{-1};
     std::thread second([&] { answered = later.AskFirstToComeForward() ? 1 : 0; });
@@ -109,17 +108,15 @@ TEST(SingleInstance, ALaterStartFindsTheFirstAndAsksItToComeForward) {
     second.join();
     EXPECT_EQ(answered, 1);
     EXPECT_EQ(calls, 1);
-    qunsetenv("TMPDIR");
 }
 
 TEST(SingleInstance, TheLauncherFindsTheFirstProcessAndAsksItToClose) {
     App();
     QTemporaryDir temp;
-    qputenv("TMPDIR", temp.path().toLocal8Bit());
-    platform::SingleInstance launcher(QStringLiteral("澜石投资信息平台"));
+    platform::SingleInstance launcher(QStringLiteral("澜石投资信息平台"), nullptr, temp.path());
     EXPECT_FALSE(launcher.FirstProcessId());  // none runs
 
-    platform::SingleInstance first(QStringLiteral("澜石投资信息平台"));
+    platform::SingleInstance first(QStringLiteral("澜石投资信息平台"), nullptr, temp.path());
     int closes = 0, comes = 0;
     first.OnCloseRequest = [&] { ++closes; };
     first.OnComeForward = [&] { ++comes; };
@@ -132,25 +129,23 @@ TEST(SingleInstance, TheLauncherFindsTheFirstProcessAndAsksItToClose) {
     asking.join();
     EXPECT_EQ(answered, 1);
     EXPECT_EQ(comes, 0);
-    qunsetenv("TMPDIR");
 }
 
 TEST(SingleInstance, NoFirstToAskWhenNoneRuns) {
     App();
     QTemporaryDir temp;
-    qputenv("TMPDIR", temp.path().toLocal8Bit());
-    EXPECT_FALSE(platform::SingleInstance(QStringLiteral("澜石投资信息平台")).AskFirstToComeForward(200));
-    EXPECT_FALSE(platform::SingleInstance(QStringLiteral("澜石投资信息平台")).AskFirstToClose(200));
-    qunsetenv("TMPDIR");
+    EXPECT_FALSE(
+        platform::SingleInstance(QStringLiteral("澜石投资信息平台"), nullptr, temp.path()).AskFirstToComeForward(200));
+    EXPECT_FALSE(
+        platform::SingleInstance(QStringLiteral("澜石投资信息平台"), nullptr, temp.path()).AskFirstToClose(200));
 }
 
 TEST(SingleInstance, OnlyAWholeRequestLineIsTakenAndOtherPeersAreDropped) {
     App();
     QTemporaryDir temp;
-    qputenv("TMPDIR", temp.path().toLocal8Bit());
     const int descriptors = OpenDescriptors();
     {
-        platform::SingleInstance first(QStringLiteral("澜石投资信息平台"));
+        platform::SingleInstance first(QStringLiteral("澜石投资信息平台"), nullptr, temp.path());
         int comes = 0, closes = 0;
         first.OnComeForward = [&] { ++comes; };
         first.OnCloseRequest = [&] { ++closes; };
@@ -180,21 +175,19 @@ TEST(SingleInstance, OnlyAWholeRequestLineIsTakenAndOtherPeersAreDropped) {
             EXPECT_EQ(comes, c.comes);
             EXPECT_EQ(closes, c.closes);
         }
-        platform::SingleInstance later(QStringLiteral("澜石投资信息平台"));
+        platform::SingleInstance later(QStringLiteral("澜石投资信息平台"), nullptr, temp.path());
         EXPECT_TRUE(AskAside([&] { return later.AskFirstToComeForward(); }));
         EXPECT_EQ(comes, 2);
     }
     EXPECT_EQ(OpenDescriptors(), descriptors);
-    qunsetenv("TMPDIR");
 }
 
 TEST(SingleInstance, AFirstStillStartingTakesNoRequestYet) {
     App();
     QTemporaryDir temp;
-    qputenv("TMPDIR", temp.path().toLocal8Bit());
-    platform::SingleInstance first(QStringLiteral("澜石投资信息平台"));
+    platform::SingleInstance first(QStringLiteral("澜石投资信息平台"), nullptr, temp.path());
     ASSERT_TRUE(first.TryBecomeFirst());
-    platform::SingleInstance later(QStringLiteral("澜石投资信息平台"));
+    platform::SingleInstance later(QStringLiteral("澜石投资信息平台"), nullptr, temp.path());
     EXPECT_FALSE(AskAside([&] { return later.AskFirstToComeForward(); }));
     EXPECT_FALSE(AskAside([&] { return later.AskFirstToClose(); }));
 
@@ -202,16 +195,14 @@ TEST(SingleInstance, AFirstStillStartingTakesNoRequestYet) {
     first.OnComeForward = [&] { ++comes; };
     EXPECT_TRUE(AskAside([&] { return later.AskFirstToComeForward(); }));
     EXPECT_EQ(comes, 1);
-    qunsetenv("TMPDIR");
 }
 
 TEST(SingleInstance, TheSocketIsTheUsersOnlyAndReplacesOneLeftBehind) {
     App();
     QTemporaryDir temp;
-    qputenv("TMPDIR", temp.path().toLocal8Bit());
     std::string socket;
     {
-        platform::SingleInstance first(QStringLiteral("澜石投资信息平台"));
+        platform::SingleInstance first(QStringLiteral("澜石投资信息平台"), nullptr, temp.path());
         ASSERT_TRUE(first.TryBecomeFirst());
         socket = SocketIn(temp);
         struct stat status {};
@@ -223,15 +214,14 @@ TEST(SingleInstance, TheSocketIsTheUsersOnlyAndReplacesOneLeftBehind) {
     EXPECT_EQ(NamesIn(temp).size(), 0u);
 
     std::ofstream(socket) << "left by a first process that ended";
-    platform::SingleInstance first(QStringLiteral("澜石投资信息平台"));
+    platform::SingleInstance first(QStringLiteral("澜石投资信息平台"), nullptr, temp.path());
     first.OnComeForward = [] {};
     ASSERT_TRUE(first.TryBecomeFirst());
     struct stat status {};
     ASSERT_EQ(::stat(socket.c_str(), &status), 0);
     EXPECT_TRUE(S_ISSOCK(status.st_mode));
-    platform::SingleInstance later(QStringLiteral("澜石投资信息平台"));
+    platform::SingleInstance later(QStringLiteral("澜石投资信息平台"), nullptr, temp.path());
     EXPECT_TRUE(AskAside([&] { return later.AskFirstToComeForward(); }));
-    qunsetenv("TMPDIR");
 }
 
 TEST(Process, ParameterTextsSplitLikeACommandLine) {

@@ -189,7 +189,9 @@ TEST(ProgramStartMaps, NoWebEngineNorOpenGlDriverUntilTheFirstWebWindow) {
     QTemporaryDir temp;
     ASSERT_TRUE(temp.isValid());
     const std::filesystem::path root = temp.path().toStdString();
-    qputenv("TMPDIR", temp.path().toLocal8Bit());  // the single-instance lock of this test only
+    // The single-instance lock of this test only: the program finds it through the environment, set
+    // here before any thread runs and never unset (threads the program starts may outlive it).
+    qputenv("TMPDIR", temp.path().toLocal8Bit());
     std::filesystem::create_directories(root / "System");
     run.webFolder = root / "web";
     std::filesystem::create_directories(run.webFolder);
@@ -207,7 +209,6 @@ TEST(ProgramStartMaps, NoWebEngineNorOpenGlDriverUntilTheFirstWebWindow) {
     char option[] = "--root";
     char* argv[] = {name, option, const_cast<char*>(rootText.c_str()), nullptr};
     EXPECT_EQ(RunProgram(3, argv), 0);
-    qunsetenv("TMPDIR");
     common::CreateSetwellCenterObject()->SetUserNumber(0);
 
     ASSERT_TRUE(run.error.isEmpty()) << run.error.toStdString();
