@@ -16,6 +16,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
+#include "platform/qt/DestroyedFromOutside.h"
 #include "platform/qt/ModalInFront.h"
 #include "platform/qt/Process.h"
 #include "platform/qt/QtMessageLoop.h"
@@ -115,6 +116,8 @@ bool TProgramStart::Start(TVelmoraApplication* app) {
     InstallQtChineseTexts();
     // Dialogs and message boxes open in front of the windows that stay on top.
     platform::ModalInFront::Install();
+    // A window another program destroyed never stays as shown (a modal one would block the rest).
+    platform::DestroyedFromOutside::Install();
 
     // The features' views and typed commands, before the main window wires the command hub.
     RegisterFeatures(*GetControlCenter());

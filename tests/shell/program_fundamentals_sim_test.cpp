@@ -981,6 +981,97 @@ TEST_F(FundamentalsOnDesktop, TheBusyWindowsCancelEndsTheRunAtOnce) {
         EXPECT_NE(entry.path().extension(), ".xlsx") << entry.path();
 }
 
+// Another program may destroy the X windows of the trend view and of its dialog (a tool that closes
+// windows by their id), in either order: both go as if closed, and the main window takes the next
+// click and key. A modal window left as shown without its X window would block the main window
+// with nothing on the screen to close.
+TEST_F(FundamentalsOnDesktop, TrendWindowsDestroyedByAnotherProgramLeaveTheMainWindowTakingInput) {
+    const struct {
+        const char* order;
+        bool viewFirst;  // the view's window destroyed before the dialog's
+    } cases[] = {{"the view, then the dialog", true}, {"the dialog under the view, then the view", false}};
+    const std::vector<std::uint32_t> dates = sim::SampleF10ReportDates(sample_);
+    ASSERT_FALSE(dates.empty());
+
+    StartAndLogIn();
+    TfrmMain& window = *program_->MainWindow();
+    QMenu* system = window.Menu(QStringLiteral("系统(&S)"));
+    ASSERT_NE(system, nullptr);
+    QWidget* stock = OpenStockForm();
+    ASSERT_NE(stock, nullptr);
+    ClickTree(*stock, "资产负债表");
+    auto* open = stock->findChild<QAbstractButton*>("btnTrend");
+    ASSERT_NE(open, nullptr);
+    // The main window's menu opens under a click on its title and closes with Escape.
+    const auto takesInput = [&] {
+        const QRect title = window.menuBar()->actionGeometry(system->menuAction());
+        EXPECT_TRUE(input_.Click(*window.menuBar(), title.center())) << input_.Failure().toStdString();
+        EXPECT_TRUE(shelltest::ProcessUntil([&] { return system->isVisible(); }, 10000)) << "the click did not open the menu";
+        if (system->isVisible()) {
+            const QPoint below = window.menuBar()->mapToGlobal(title.bottomLeft());
+            EXPECT_LE(std::abs(system->geometry().left() - below.x()), 2);
+            EXPECT_LE(std::abs(system->geometry().top() - below.y()), 2);
+            EXPECT_TRUE(input_.Press(Qt::Key_Escape)) << input_.Failure().toStdString();
+            EXPECT_TRUE(shelltest::ProcessUntil([&] { return !system->isVisible(); }, 10000)) << "Escape left the menu open";
+        }
+        if (system->isVisible()) system->close();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.order);
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return open->isEnabled(); }, 30000));
+        QPointer<QWidget> dialog;
+        bool gone = false;
+        InModal([&] { QTest::mouseClick(open, Qt::LeftButton); }, [&](QWidget& d) {
+            dialog = &d;
+            for (QCheckBox* box : d.findChildren<QCheckBox*>())
+                if (box->text() == QStringLiteral("全部类型")) box->setChecked(true);
+            for (auto [name, date] : {std::pair{"comboBeginDate", dates.back()}, std::pair{"comboEndDate", dates.front()}}) {
+                auto* combo = d.findChild<QComboBox*>(name);
+                const int at = combo ? combo->findText(QStringLiteral("%1年").arg(date / 10000)) : -1;
+                ASSERT_GE(at, 0) << name;
+                combo->setCurrentIndex(at);
+                emit combo->activated(at);
+            }
+            auto* tree = d.findChild<QTreeWidget*>("CheckTreeContent");
+            ASSERT_NE(tree, nullptr);
+            QTreeWidgetItemIterator line(tree, QTreeWidgetItemIterator::UserFlag);
+            while (*line && !((*line)->flags() & Qt::ItemIsUserCheckable)) ++line;
+            ASSERT_TRUE(*line);
+            (*line)->setCheckState(0, Qt::Checked);
+            auto* run = d.findChild<QPushButton*>("btnTrend");
+            auto* close = d.findChild<QPushButton*>("btnClose");
+            ASSERT_TRUE(run && close);
+            // The view runs its own loop: its windows are destroyed from there once it is on the screen.
+            bool destroyed = false, viewGone = false;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                QWidget* view = QApplication::activeModalWidget();
+                if (destroyed || !view || view == &d || !view->windowHandle() || !view->windowHandle()->isExposed()) return;
+                destroyed = true;
+                if (!c.viewFirst) EXPECT_TRUE(input_.DestroyWindow(d)) << input_.Failure().toStdString();
+                EXPECT_TRUE(input_.DestroyWindow(*view)) << input_.Failure().toStdString();
+                viewGone = shelltest::ProcessUntil([&] { return !view->isVisible() && (c.viewFirst || !d.isVisible()); }, 10000);
+                if (!c.viewFirst) takesInput();
+                // What the fault left up is closed here, so that the run ends and the case goes on.
+                if (view->isVisible()) view->close();
+            });
+            poll.start(20);
+            ASSERT_TRUE(input_.Click(*run)) << input_.Failure().toStdString();
+            ASSERT_TRUE(shelltest::ProcessUntil([&] { return destroyed && close->isEnabled(); }, 60000));
+            poll.stop();
+            EXPECT_TRUE(viewGone) << "a window stayed as shown after its X window was destroyed";
+            if (c.viewFirst) {
+                ASSERT_TRUE(input_.DestroyWindow(d)) << input_.Failure().toStdString();
+                shelltest::ProcessUntil([&] { return !d.isVisible(); }, 10000);
+                takesInput();
+            }
+            gone = !d.isVisible();
+        });
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return dialog.isNull(); }, 30000));
+        EXPECT_TRUE(gone);
+    }
+}
+
 TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementsCompareAndTrendOfferItsFirstSectionWithItsRows) {
     StartAndLogIn();
     QWidget* stock = OpenStockForm();

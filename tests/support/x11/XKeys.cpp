@@ -300,6 +300,20 @@ bool TXInput::Hover(const QWidget& widget, std::optional<QPoint> at) {
     return true;
 }
 
+bool TXInput::DestroyWindow(const QWidget& window) {
+    // The window handle's: Qt may have made the widget a new X window since it first had one.
+    const QWindow* handle = window.windowHandle();
+    if (!handle || !handle->handle()) {
+        failure_ = QStringLiteral("the window has no X window");
+        return false;
+    }
+    xcb_destroy_window(connection_->handle, static_cast<xcb_window_t>(handle->winId()));
+    std::free(xcb_get_input_focus_reply(connection_->handle, xcb_get_input_focus(connection_->handle), nullptr));
+    if (Connected()) return true;
+    failure_ = QStringLiteral("the connection to the display broke");
+    return false;
+}
+
 std::vector<std::uint32_t> TXInput::ClientStacking() const {
     static constexpr char kName[] = "_NET_CLIENT_LIST_STACKING";
     xcb_connection_t* c = connection_->handle;

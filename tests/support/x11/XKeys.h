@@ -62,6 +62,10 @@ public:
     bool DoubleClick(const QWidget& widget, std::optional<QPoint> at = std::nullopt);
     // Moves the pointer there without a click; the move reaches the program later.
     bool Hover(const QWidget& widget, std::optional<QPoint> at = std::nullopt);
+    // Destroys the window's X window from this connection, as another program may (a tool that
+    // closes windows by their id); returns once the server has done it. False when the window has
+    // none.
+    bool DestroyWindow(const QWidget& window);
     // The windows the window manager manages, from the bottom to the top of its stacking order
     // (_NET_CLIENT_LIST_STACKING); empty when it tells none.
     std::vector<std::uint32_t> ClientStacking() const;
