@@ -425,46 +425,57 @@ TEST_F(ChartFiguresOnDesktop, TheStripNamesAShareBestLevelsAndNoneOfAnIndex) {
 // but no figures, where zeros would read as a price of 0.00 traded. Back on the last traded minute
 // the box shows that minute's price.
 TEST_F(ChartFiguresOnDesktop, TheMinuteCursorPastTheLastTradedMinuteShowsNoFigures) {
-    const std::int64_t key = sample_.Find("600000", common::kMarketShanghai)->InnerCode();
-    TfrmGraph* view = OpenMinuteChart("600000", key);
-    ASSERT_NE(view, nullptr) << input_.Failure().toStdString();
-    TL2MinuteGraph& chart = view->Holder().MinuteChart();
-    ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        view->repaint();
-        return chart.Data().minutes.Size() > 200 && chart.LatestMinute > 200;
-    }, 30000));
-
-    // The texts the data box drew, top to bottom: drawn last, from its time on.
-    const auto boxTexts = [&] {
-        view->repaint();
-        QStringList texts;
-        for (const TDrawnText& text : chart.DrawnTexts())
-            if (text.x >= chart.BoxLeft && text.x < chart.BoxLeft + TL2MinuteGraph::kBoxWidth &&
-                text.y >= chart.BoxTop && text.y < chart.BoxTop + TL2MinuteGraph::kBoxHeight)
-                texts << text.text;
-        const qsizetype time = texts.lastIndexOf(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")));
-        return time < 0 ? QStringList{} : texts.mid(time);
+    struct Case {
+        const char* code;
+        std::uint8_t market;
+        const char* emptyBox;  // past the last traded minute: the time and the labels only
+        qsizetype figures;     // at the last traded minute (an index has no average)
     };
-    const int axisEnd = 250 - chart.AxisStart;
-    // Right shows the cursor at the axis's start, End at the quote's minute; then on to the end.
-    ASSERT_TRUE(input_.Press(Qt::Key_Right) && input_.Press(Qt::Key_End)) << input_.Failure().toStdString();
-    ASSERT_TRUE(chart.CursorShown);
-    for (int k = 0; k < 260 && chart.CursorIndex < axisEnd; ++k)
-        ASSERT_TRUE(input_.Press(Qt::Key_Right)) << input_.Failure().toStdString();
-    ASSERT_EQ(chart.CursorIndex, axisEnd);
-    QStringList texts = boxTexts();
-    ASSERT_GT(chart.CursorIndex + chart.AxisStart, chart.LatestMinute);
-    EXPECT_EQ(texts.join(' ').toStdString(), "15:00 价  格 均  价 涨  跌 成交量 成交额");
-    EXPECT_FALSE(texts.contains(QStringLiteral("0.00")));
+    for (const Case& c : {Case{"600000", common::kMarketShanghai, "15:00 价  格 均  价 涨  跌 成交量 成交额", 5},
+                          Case{"399001", common::kMarketShenzhen, "15:00 指  数 涨  跌 成交额 成交量 均  价", 4}}) {
+        SCOPED_TRACE(c.code);
+        const std::int64_t key = sample_.Find(c.code, c.market)->InnerCode();
+        TfrmGraph* view = program_ ? TypeOverChart(c.code, key) : OpenMinuteChart(c.code, key);
+        ASSERT_NE(view, nullptr) << input_.Failure().toStdString();
+        TL2MinuteGraph& chart = view->Holder().MinuteChart();
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            view->repaint();
+            return chart.Data().minutes.Size() > 200 && chart.LatestMinute > 200;
+        }, 30000));
 
-    // Back to the last traded minute: its figures.
-    for (int k = 0; k < 260 && chart.CursorIndex + chart.AxisStart > chart.LatestMinute; ++k)
-        ASSERT_TRUE(input_.Press(Qt::Key_Left)) << input_.Failure().toStdString();
-    texts = boxTexts();
-    const std::size_t at = std::size_t(chart.CursorIndex + chart.AxisStart);
-    ASSERT_LT(at, chart.Data().minutes.Size());
-    ASSERT_EQ(texts.size(), 11) << texts.join(' ').toStdString();
-    EXPECT_EQ(texts[6].toStdString(), QString::number(chart.Data().minutes[at].price, 'f', 2).toStdString());
+        // The texts the data box drew, top to bottom: drawn last, from its time on.
+        const auto boxTexts = [&] {
+            view->repaint();
+            QStringList texts;
+            for (const TDrawnText& text : chart.DrawnTexts())
+                if (text.x >= chart.BoxLeft && text.x < chart.BoxLeft + TL2MinuteGraph::kBoxWidth &&
+                    text.y >= chart.BoxTop && text.y < chart.BoxTop + TL2MinuteGraph::kBoxHeight)
+                    texts << text.text;
+            const qsizetype time = texts.lastIndexOf(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")));
+            return time < 0 ? QStringList{} : texts.mid(time);
+        };
+        const int axisEnd = 250 - chart.AxisStart;
+        // Right shows the cursor at the axis's start, End at the quote's minute; then on to the end.
+        ASSERT_TRUE(input_.Press(Qt::Key_Right) && input_.Press(Qt::Key_End)) << input_.Failure().toStdString();
+        ASSERT_TRUE(chart.CursorShown);
+        for (int k = 0; k < 260 && chart.CursorIndex < axisEnd; ++k)
+            ASSERT_TRUE(input_.Press(Qt::Key_Right)) << input_.Failure().toStdString();
+        ASSERT_EQ(chart.CursorIndex, axisEnd);
+        QStringList texts = boxTexts();
+        ASSERT_GT(chart.CursorIndex + chart.AxisStart, chart.LatestMinute);
+        EXPECT_EQ(texts.join(' ').toStdString(), c.emptyBox);
+        EXPECT_FALSE(texts.contains(QStringLiteral("0.00")));
+
+        // Back to the last traded minute: its figures, and none where it has none.
+        for (int k = 0; k < 260 && chart.CursorIndex + chart.AxisStart > chart.LatestMinute; ++k)
+            ASSERT_TRUE(input_.Press(Qt::Key_Left)) << input_.Failure().toStdString();
+        texts = boxTexts();
+        const std::size_t at = std::size_t(chart.CursorIndex + chart.AxisStart);
+        ASSERT_LT(at, chart.Data().minutes.Size());
+        ASSERT_EQ(texts.size(), 6 + c.figures) << texts.join(' ').toStdString();
+        EXPECT_EQ(texts[6].toStdString(), QString::number(chart.Data().minutes[at].price, 'f', 2).toStdString());
+        EXPECT_FALSE(texts.mid(6).contains(QStringLiteral("0.00"))) << texts.join(' ').toStdString();
+    }
 }
 
 // After the quotes have stopped nothing the chart shows changes any more; 即时成交榜 chosen from the

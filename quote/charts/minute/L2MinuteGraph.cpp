@@ -326,7 +326,7 @@ void TL2MinuteGraph::DrawCursorAndBox(const TMinuteAxis& a) {
         const TL2LocadMinuteData& m = minutes[std::size_t(index)];
         CursorPrice = m.price;
         // An index's minute average is its shares' amount over their volume, in yuan, not points:
-        // its box shows 0 there, as the K-line's region box does for an index.
+        // an index has no average to show (its box leaves the row blank).
         CursorAverage = IsIndexChart() ? 0 : m.averagePrice;
         CursorVolume = m.volume;
         CursorAmount = m.amount;
@@ -381,7 +381,6 @@ void TL2MinuteGraph::DrawCursorAndBox(const TMinuteAxis& a) {
         value(1, PriceText(CursorChange, three), changeColor, 9);
         value(2, QString::number(SafeRound(CursorAmount / 10000.0)), colors_[17], 8);
         value(3, lots, colors_[17], 8);
-        value(4, PriceText(CursorAverage, three), colors_[17], 9);
     } else {
         value(0, PriceText(CursorPrice, three), PriceColor(colors_, CursorPrice, pc), 9);
         value(1, PriceText(CursorAverage, three), PriceColor(colors_, CursorAverage, pc), 9);
