@@ -959,8 +959,8 @@ TEST_F(PriceColumnAgainstSimulator, TheMinuteVolumeScaleIsTheDrawnBars) {
     }
 }
 
-// 上证指数's minute data box: the index's points, and 0 for the average, which for an index would
-// be its shares' average price in yuan (about 12) under a figure in points.
+// 上证指数's minute data box: the index's points, and no figure for the average, which for an
+// index would be its shares' average price in yuan (about 12) under a figure in points.
 TEST_F(PriceColumnAgainstSimulator, TheIndexMinuteDataBoxShowsNoShareAverage) {
     ASSERT_NO_FATAL_FAILURE(StartOnScreen());
     Type("000001", QStringLiteral("上证指数"));
@@ -981,17 +981,23 @@ TEST_F(PriceColumnAgainstSimulator, TheIndexMinuteDataBoxShowsNoShareAverage) {
     view->repaint();
     const TL2LocadMinuteData minute = chart.Data().minutes[std::size_t(chart.CursorIndex + chart.AxisStart)];
     ASSERT_GT(minute.averagePrice, 1.0f) << "the fixture's index minute holds no share average";
-    // The box is drawn last: its time, five labels, then the five values top to bottom.
+    // The box is drawn last: its time, five labels, then the values top to bottom, the average's
+    // row left blank.
     QStringList texts;
     for (const TDrawnText& text : chart.DrawnTexts())
         if (text.x >= chart.BoxLeft && text.x < chart.BoxLeft + TL2MinuteGraph::kBoxWidth &&
             text.y >= chart.BoxTop && text.y < chart.BoxTop + TL2MinuteGraph::kBoxHeight)
             texts << text.text;
-    ASSERT_GE(texts.size(), 11) << texts.join(' ').toStdString();
-    texts = texts.mid(texts.size() - 11);
+    const qsizetype time = texts.lastIndexOf(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")));
+    ASSERT_GE(time, 0) << texts.join(' ').toStdString();
+    texts = texts.mid(time);
+    ASSERT_EQ(texts.size(), 10) << texts.join(' ').toStdString();
     EXPECT_EQ(texts[5].toStdString(), "均  价");
     EXPECT_EQ(texts[6].toStdString(), QString::number(minute.price, 'f', 2).toStdString());
-    EXPECT_EQ(texts[10].toStdString(), "0.00") << texts.join(' ').toStdString();
+    for (const QString& figure : texts.mid(6)) {
+        EXPECT_NE(figure.toStdString(), "0.00") << texts.join(' ').toStdString();
+        EXPECT_NE(figure.toStdString(), QString::number(minute.averagePrice, 'f', 2).toStdString());
+    }
 }
 
 TEST_F(PriceColumnAgainstSimulator, TypedSixtyOneShowsShanghaiASharesInTheServersOrderAndRefreshesWhileShown) {
