@@ -1238,6 +1238,13 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondsIssuerShowsItsStr
     const int last = static_cast<int>(changes.size()) - 1;
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*stock, "TLHistory", last, 1).isEmpty(); }, 30000));
     EXPECT_EQ(Cell(*stock, "TLHistory", 0, 1).trimmed(), QStringLiteral("首次公开发行上市"));
+
+    // Its key indicators: the return on equity of its newest report, as on the bond's issuer pages.
+    const sim::SampleReport report = sim::SampleReportOf(sample_, *issuer, sim::SampleF10ReportDates(sample_).front(), false);
+    const QString returnOnEquity = QString::asprintf("%.2f%%", std::round(report.parentProfit / report.equity * 10000) / 100);
+    ClickTree(*stock, "重要财务指标");
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLylzk", 0, 1) == returnOnEquity; }, 30000))
+        << Cell(*stock, "TLylzk", 0, 1).toStdString() << " for " << returnOnEquity.toStdString();
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPageAndByModuleNumber) {

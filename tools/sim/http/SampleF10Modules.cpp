@@ -1772,7 +1772,9 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
             if (newestListing && ListedPagesModule(module.folder) &&
                 std::find(securities.begin(), securities.end(), newestListing) == securities.end())
                 securities.push_back(newestListing);
-            if (module.folder == "Stock/GBJG")
+            // A bond's issuer is a share with pages of its own: its capital, and what the bond's
+            // issuer pages repeat of it.
+            if (module.folder == "Stock/GBJG" || IssuerModule(module.folder))
                 for (const SampleSecurity* issuer : issuers)
                     if (std::find(securities.begin(), securities.end(), issuer) == securities.end()) securities.push_back(issuer);
             // The reform pages' notices links open the listed shares' daily notices.
