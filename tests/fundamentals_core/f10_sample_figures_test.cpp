@@ -2714,10 +2714,12 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                                          roles.treasuryBond, roles.corporateBond})
         if (s) codes.push_back(s->code);
     // The convertible bonds, and their issuers whose capital their conversions grow (their own pages
-    // in the demo's tree).
+    // in either tree).
     std::vector<const sim::SampleSecurity*> issuers;
-    for (const sim::SampleSecurity* s : roles.convertibleBonds)
+    for (const sim::SampleSecurity* s : roles.convertibleBonds) {
         codes.push_back(s->code), issuers.push_back(Market().Find(s->underlyingCode, s->underlyingMarket));
+        if (issuers.back()) codes.push_back(issuers.back()->code);
+    }
     TestFolder wideFolder;
     sim::WriteSampleF10Files(Market(), wideFolder.Path(), codes, sim::SampleFigures::MarketWide);
     for (const auto& tree : {std::pair{"normal", Root()}, std::pair{"market-wide", wideFolder.Path()}}) {

@@ -1142,13 +1142,14 @@ const SampleSecurity* IssuerOf(const SampleMarket& market, const SampleSecurity&
     return issuer && issuer->kind == common::kKindAShare ? issuer : BondIssuer(market, bond);
 }
 // A bond's underwriters: those of its issuer's first issue (`which` 0 the lead, 1 the deputy); a
-// treasury bond's the market's first two securities companies.
+// treasury bond's the market's first two securities companies. Each by the name the tree's other
+// pages show it by (its issuer's profile names the lead too).
 std::string BondUnderwriter(const SampleMarket& market, const SampleSecurity& bond, std::size_t which) {
     const SampleSecurity* issuer = market.Find(bond.underlyingCode, bond.underlyingMarket);
     if ((!issuer || issuer->kind != common::kKindAShare) && bond.kind != common::kKindGovernmentBond)
         issuer = BondIssuer(market, bond);
-    return issuer && issuer->kind == common::kKindAShare ? SampleUnderwriterOf(market, *issuer, which)
-                                                         : SampleSecuritiesCompanyName(market, which);
+    return SampleShownName(issuer && issuer->kind == common::kKindAShare ? SampleUnderwriterOf(market, *issuer, which)
+                                                                         : SampleSecuritiesCompanyName(market, which));
 }
 // The market's first bank by its full name (a guarantor).
 std::string BankName(const SampleMarket& market) {
