@@ -2714,10 +2714,15 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                                          roles.treasuryBond, roles.corporateBond})
         if (s) codes.push_back(s->code);
     // The convertible bonds, and their issuers whose capital their conversions grow (their own pages
-    // in the demo's tree).
+    // in either tree).
     std::vector<const sim::SampleSecurity*> issuers;
-    for (const sim::SampleSecurity* s : roles.convertibleBonds)
+    for (const sim::SampleSecurity* s : roles.convertibleBonds) {
         codes.push_back(s->code), issuers.push_back(Market().Find(s->underlyingCode, s->underlyingMarket));
+        if (issuers.back()) codes.push_back(issuers.back()->code);
+    }
+    // The securities companies, whose own profiles name them in full where a list has their short name.
+    for (const sim::SampleSecurity& s : Market().Securities())
+        if (s.kind == common::kKindAShare && s.name.ends_with("证券")) codes.push_back(s.code);
     TestFolder wideFolder;
     sim::WriteSampleF10Files(Market(), wideFolder.Path(), codes, sim::SampleFigures::MarketWide);
     for (const auto& tree : {std::pair{"normal", Root()}, std::pair{"market-wide", wideFolder.Path()}}) {
@@ -4149,12 +4154,69 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             }
             ledger.Add(share + " 主承销商", c + " 证券概况 承销商", Utf8(profile.Underwriter));
             for (const auto& u : issue.Underwriters)
-                if (Utf8(u.Kind.Text()) == "主承销商") ledger.Add(share + " 主承销商", c + " 发行资料 主承销商", Utf8(u.Name.Text()) + "股份有限公司");
+                if (Utf8(u.Kind.Text()) == "主承销商") {
+                    // The list's short name: the securities company of that name, as its own profile names it.
+                    std::string full = Utf8(u.Name.Text()) + "股份有限公司";
+                    for (const sim::SampleSecurity& s : Market().Securities()) {
+                        std::string name = s.name;
+                        std::erase(name, ' ');
+                        if (s.kind == common::kKindAShare && name == Utf8(u.Name.Text()) && exists(file("Stock/GSGK", s.code, "_General.F10"))) {
+                            TStockGSGKData own;
+                            LoadStockGSGK(Content(file("Stock/GSGK", s.code, "_General.F10")), own);
+                            full = Utf8(own.Identity.NameCn.Text());
+                        }
+                    }
+                    ledger.Add(share + " 主承销商", c + " 发行资料 主承销商", full);
+                }
             rules.push_back({named(c + " 发行资料: the costs a part of the issue, the underwriters and people named"), [&, c, issue](Faults& f) {
                                  if (!(issue.Cost > issue.Size * 1e8 * 0.001 && issue.Cost < issue.Size * 1e8 * 0.05))
                                      f.push_back(Fault(c + " 发行费用(元)", issue.Cost, issue.Size * 1e8 * 0.012));
                                  for (const auto& u : issue.Underwriters)
                                      if (std::regex_search(Utf8(u.Name.Text()), std::regex("承销商[0-9]"))) f.push_back(c + " 承销商 " + Utf8(u.Name.Text()));
+                             }});
+            // The conversions wait for the conversion period the bond's terms name (six months after
+            // the issue closed) and fall once a quarter at the bond's pace, on its page and as steps
+            // of its issuer's capital.
+            rules.push_back({named(c + " 转股: within 转股条款's period, one a quarter, each quarter alike"), [&, c, share, issue](Faults& f) {
+                                 const auto terms = Load(file("Debt/ZZ/ZGTK", c, "_Info.F10"), TDebt_ZZ_ZGTKFile::LoadFromStream);
+                                 using namespace std::chrono;
+                                 const year_month_day closed{sys_days{year(issue.IssueEnd / 10000) / (issue.IssueEnd / 100 % 100) / (issue.IssueEnd % 100)}};
+                                 const year_month_day half = closed + months(6);
+                                 const auto opens = static_cast<std::int32_t>(int(half.year()) * 10000 + unsigned(half.month()) * 100 + unsigned(half.day()));
+                                 if (terms.ConversionStart < opens || terms.ConversionStart > opens + 10)
+                                     f.push_back(Fault(c + " 转换起始日 six months after the issue closed", terms.ConversionStart, opens));
+                                 const auto quarter = [](std::int32_t d) { return d / 10000 * 4 + (d / 100 % 100 - 1) / 3; };
+                                 const auto within = [&](std::int32_t d) { return d >= terms.ConversionStart && d <= terms.ConversionEnd; };
+                                 std::map<int, double> paced;  // quarter: converted in it (万元)
+                                 double pace = 0;
+                                 for (const auto& row : Load(file("Debt/ZZ/FEBD", c, "_Change.F10"), TDebt_ZZ_FEBDFile::LoadFromStream).Changes) {
+                                     if (Utf8(row.Reason.Text()) != "转股") continue;
+                                     const std::string at = c + " 份额变动 " + std::to_string(row.ChangeDate);
+                                     if (!within(row.ChangeDate)) f.push_back(at + " outside " + std::to_string(terms.ConversionStart) + "-" + std::to_string(terms.ConversionEnd));
+                                     if (!paced.emplace(quarter(row.ChangeDate), row.ConvertedNow).second) f.push_back(at + " a second in its quarter");
+                                     // Short of the 90 % a bond stops at, each quarter converts the pace.
+                                     const double whole = row.ConvertedBefore + row.ConvertedNow + row.Unconverted;
+                                     if (row.ConvertedBefore + row.ConvertedNow < whole * 0.9 - 0.01) {
+                                         if (pace == 0) pace = row.ConvertedNow;
+                                         Near(f, at + " 本期转股份额(万元) against the quarters before", row.ConvertedNow, pace, 0.02);
+                                     }
+                                 }
+                                 if (paced.empty() || !(pace > 0)) f.push_back(c + " 份额变动: no conversion");
+                                 if (!exists(file("Stock/GBJG", share, "_ChangeHistory.F10"))) return;
+                                 TStockGBJGHistory h;
+                                 TStockGBJGFile::LoadHistory(Content(file("Stock/GBJG", share, "_ChangeHistory.F10")), h);
+                                 std::set<int> quarters;
+                                 for (const auto& row : h.Rows) {
+                                     if (Utf8(row.Reason.Text()) != "可转债转股") continue;
+                                     const std::string at = share + " 股本结构变化 可转债转股 " + std::to_string(row.Date);
+                                     if (!within(static_cast<std::int32_t>(row.Date))) f.push_back(at + " outside " + c + "'s conversion period");
+                                     if (!quarters.insert(quarter(static_cast<std::int32_t>(row.Date))).second) f.push_back(at + " a second in its quarter");
+                                 }
+                                 // From the quarter the period opens in, none left without.
+                                 if (quarters.empty() || *quarters.begin() != quarter(terms.ConversionStart))
+                                     f.push_back(share + " 股本结构变化: conversions not from " + std::to_string(terms.ConversionStart) + "'s quarter");
+                                 for (int q = quarters.empty() ? 0 : *quarters.begin(); !quarters.empty() && q < *quarters.rbegin(); ++q)
+                                     if (!quarters.contains(q)) f.push_back(share + " 股本结构变化: no conversion in " + std::to_string(q / 4) + " Q" + std::to_string(q % 4 + 1));
                              }});
         }
         // The repo's conversion rates: a percent, the term left to the bond's maturity.

@@ -21,15 +21,33 @@ done
 # The plain text of a packed file (an int32 length, then a zlib stream), its GB text as UTF-8.
 unpacked() { perl -MCompress::Zlib -0777 -ne 'print uncompress(substr($_, 4))' "$1" | tr -d '\0' | iconv -c -f GB18030 -t UTF-8; }
 
-# day_messages FOLDER LAST TIME: today's message list of the HTTP simulator's sample files holds
+# The ids and dates (YYYY-MM-DD) of a packed message list's messages, one a line.
+message_dates() {
+  perl -MCompress::Zlib -MPOSIX=strftime -0777 -ne '
+    my $b = uncompress(substr($_, 4)); my $at = 4;
+    for (1 .. unpack("l<", $b)) {
+      my $id = unpack("l<", substr($b, $at, 4)); $at += 4 + 201;
+      $at += 4 + unpack("l<", substr($b, $at, 4));
+      my $days = unpack("d<", substr($b, $at, 8)); $at += 9;
+      print "$id ", strftime("%Y-%m-%d", gmtime(int(($days - 25569) * 86400 + 0.5))), "\n";
+    }' "$1"
+}
+
+# day_messages FOLDER LAST TIME DAY: today's message list of the HTTP simulator's sample files holds
 # the day's messages up to LAST of the opening comment (1), the bank board's (2) and the closing
-# comment (3), no later one, and the stamp is the newest one's time of day; the list of all
-# messages holds the same of today's.
+# comment (3), no later one, each dated DAY (YYYY-MM-DD, the market's trading day, whatever the
+# machine's date), and the stamp is the newest one's time on DAY; the list of all messages holds
+# the same of today's.
 day_messages() {
-  local folder=$1 last=$2 time=$3 n list stamp
+  local folder=$1 last=$2 time=$3 date=$4 n list stamp
   local titles=("" "沪深两市早盘" "午后" "收盘点评：沪指")
   stamp=$(head -n 1 "$folder/181update.txt" 2>/dev/null | tr -d '\r')
-  [ "${stamp#* }" = "$time" ] || fail "$folder: message stamp '$stamp', not at $time"
+  [ "$stamp" = "$date $time" ] || fail "$folder: message stamp '$stamp', not $date $time"
+  message_dates "$folder/181TodayjsxxList.dat" >"$folder.dates"
+  [ "$(wc -l <"$folder.dates")" = "$last" ] || fail "$folder: today's messages: $(cat "$folder.dates")"
+  while read -r n day; do
+    [ "$day" = "$date" ] || fail "$folder: today's message $n dated $day, not $date"
+  done <"$folder.dates"
   for list in 181TodayjsxxList.dat 181jsxxList.dat; do
     local text
     text=$(unpacked "$folder/$list")
@@ -152,21 +170,22 @@ else
     grep -q "href=http://127.0.0.1:$port/UpDownFileA/" "$tmp/web/UpDownFileA/Dir.aspx" || fail "the add-on list links elsewhere"
     # Started as the demo starts it, beside velmora-sim's moving quotes: the day still trades, so the
     # messages end before the quotes' time (14:27:00 on) and the closing comment is not out yet.
-    day_messages "$tmp/web" 2 13:10:00
+    day_messages "$tmp/web" 2 13:10:00 2026-12-14
   else
     fail "velmora-httpsim --sample-info did not listen"
   fi
   stop_sim_servers
 
-  # With --still-quotes, as velmora-sim with it, the day has closed: its every message is out.
+  # With --still-quotes, as velmora-sim with it, the day has closed: its every message is out. Given
+  # a Sunday, the market's day is the Friday before, as velmora-sim's is.
   mkdir -p "$tmp/still"
-  if start_sim_server velmora-httpsim "$port" "$tmp/still.log" "$httpsim" --sample-info --still-quotes --trade-date 20261214 "$tmp/still" "$port"; then
+  if start_sim_server velmora-httpsim "$port" "$tmp/still.log" "$httpsim" --sample-info --still-quotes --trade-date 20261213 "$tmp/still" "$port"; then
     # The messages are written before the research files.
     until grep -q "^writing the research files" "$tmp/still.log"; do
       kill -0 "${sim_pids[-1]}" 2>/dev/null || break
       sleep 0.1
     done
-    day_messages "$tmp/still" 3 15:05:00
+    day_messages "$tmp/still" 3 15:05:00 2026-12-11
   else
     fail "velmora-httpsim --sample-info --still-quotes did not listen"
   fi

@@ -617,6 +617,11 @@ SampleBondTerms SampleBondTermsOf(const SampleSecurity& bond, std::int32_t trade
     terms.maturity = terms.start + terms.years * 10000;
     terms.interestEnd = DateOf(DayOf(terms.maturity) - std::chrono::days(1));
     terms.issueEnd = TradingDayFrom(DateOf(DayOf(terms.start) + std::chrono::days(4)));
+    if (bond.kind == common::kKindConvertibleBond) {
+        std::chrono::year_month_day opens = std::chrono::year_month_day(DayOf(terms.issueEnd)) + std::chrono::months(6);
+        if (!opens.ok()) opens = opens.year() / opens.month() / std::chrono::last;
+        terms.conversionStart = TradingDayFrom(DateOf(std::chrono::sys_days(opens)));
+    }
     terms.issueSize = bond.kind == common::kKindGovernmentBond      ? 280 + static_cast<double>(seed % 5) * 20
                       : bond.kind == common::kKindConvertibleBond ? 15 + static_cast<double>(seed % 4) * 5
                                                                   : 20 + static_cast<double>(seed % 3) * 10;
@@ -718,8 +723,9 @@ std::string SampleSchemeText(const SampleDividend& r) {
 
 double SampleConvertedPart(const SampleSecurity& bond, std::int32_t date, std::int32_t tradeDate) {
     const SampleBondTerms terms = SampleBondTermsOf(bond, tradeDate);
-    if (date < terms.listingDate) return 0;
-    const int quarters = (date / 10000 - terms.listingDate / 10000) * 4 + (date / 100 % 100 - terms.listingDate / 100 % 100) / 3;
+    if (date < terms.conversionStart) return 0;
+    const auto quarter = [](std::int32_t d) { return d / 10000 * 4 + (d / 100 % 100 - 1) / 3; };
+    const int quarters = quarter(date) - quarter(terms.conversionStart);
     const double pace = 0.02 + static_cast<double>(CodeSeed(bond) % 5) * 0.012;
     return std::min(0.9, Round(pace * (quarters + 1), 0.0001));
 }

@@ -167,6 +167,9 @@ struct SampleBondTerms {
     double coupon = 0;  // %
     double issueSize = 0;  // 100 million yuan
     std::int32_t issueEnd = 0;  // the last day of the subscription, before the listing
+    // A convertible bond's conversion period opens on the first trading day six months after its
+    // issue closed, and runs to its maturity.
+    std::int32_t conversionStart = 0;
 };
 SampleBondTerms SampleBondTermsOf(const SampleSecurity& bond, std::int32_t tradeDate);
 
@@ -239,8 +242,8 @@ bool SampleDividendShown(const SampleDividend& dividend, bool first);
 // A dividend's scheme as the pages word it: "10派4.10元(含税)", "10派3.90元送1股转增2股".
 std::string SampleSchemeText(const SampleDividend& dividend);
 
-// The part of a convertible bond converted into shares by a date (0 to 0.9), growing each quarter
-// from its listing at a pace of its own.
+// The part of a convertible bond converted into shares by a date (0 to 0.9), growing by a pace of
+// its own in each calendar quarter from the one its conversion period opens in.
 double SampleConvertedPart(const SampleSecurity& bond, std::int32_t date, std::int32_t tradeDate);
 
 // A bond's issue and the amount of it outstanding, in 10,000 bonds of 100 yuan (the unit of the code

@@ -261,7 +261,7 @@ constexpr ModuleFile kModules[] = {
      "t28=人民币 c c={ISSUERBUSINESS} c c c c={ISSUERPROFILE} "
      "c={UNDERWRITER} c={LISTINGSPONSOR} c=票面利率逐年递增"},
     {F10Role::ConvertibleBond, 68, 82, "Debt/ZZ/ZGTK", "%s_Info.F10", Numbers::None,
-     "S i={LISTING} i={MATURITY} d={CONVRATIO} d={CONVPRICE} "
+     "S i={CONVERSIONSTART} i={MATURITY} d={CONVRATIO} d={CONVPRICE} "
      "c=公司派送红股、转增股本、增发新股或配股时，转股价格按相应公式调整，保留小数点后两位。 "
      "c=初始转股价格以募集说明书公告日前二十个交易日公司股票交易均价和前一交易日均价的较高者为准。 "
      "c=转股期内，公司股票连续三十个交易日中至少十五个交易日的收盘价不低于当期转股价格的130%时，公司有权按面值加当期应计利息赎回全部或部分未转股的可转债；"
@@ -1188,20 +1188,22 @@ std::string RepoBondsLayout(const LayoutContext& c) {
     return out;
 }
 
-// A convertible bond's conversions of the last six quarters: the parts converted at each quarter
-// end (the chart) and the same quarters' amounts (10,000 yuan; the table).
+// A convertible bond's conversions of the last six quarters within its conversion period: the parts
+// converted at each quarter end (the chart) and the same quarters' amounts (10,000 yuan; the table).
 std::string ConversionsLayout(const LayoutContext& c) {
-    constexpr std::size_t kQuarters = 6;
     const std::int32_t today = c.market.TradeDate();
-    const double issued = SampleBondTermsOf(c.security, today).issueSize * 10000;
+    const SampleBondTerms terms = SampleBondTermsOf(c.security, today);
+    const double issued = terms.issueSize * 10000;
     const auto part = [&](std::uint32_t date) { return SampleConvertedPart(c.security, static_cast<std::int32_t>(date), today); };
-    const auto ends = SampleQuarterEnds(static_cast<std::uint32_t>(today), kQuarters + 1);
-    std::string out = "S w=" + Int(static_cast<std::int64_t>(kQuarters));
-    for (std::size_t i = 0; i < kQuarters; ++i)
+    const auto ends = SampleQuarterEnds(static_cast<std::uint32_t>(today), 7);
+    std::size_t quarters = 0;
+    while (quarters < 6 && static_cast<std::int32_t>(ends[quarters]) >= terms.conversionStart) ++quarters;
+    std::string out = "S w=" + Int(static_cast<std::int64_t>(quarters));
+    for (std::size_t i = 0; i < quarters; ++i)
         out += " u=" + Int(ends[i]) + " x4 d=" + Num(part(ends[i + 1]) * 100) + " d=" + Num((part(ends[i]) - part(ends[i + 1])) * 100) +
                " d=" + Num((1 - part(ends[i])) * 100);
-    out += " w=" + Int(static_cast<std::int64_t>(kQuarters));
-    for (std::size_t i = 0; i < kQuarters; ++i) {
+    out += " w=" + Int(static_cast<std::int64_t>(quarters));
+    for (std::size_t i = 0; i < quarters; ++i) {
         const double now = std::round(issued * part(ends[i]) * 100) / 100, before = std::round(issued * part(ends[i + 1]) * 100) / 100;
         out += " t48=转股 d=" + Num(now - before) + " d=" + Num(before) + " d=" + Num(issued - now) + " i=" + Int(ends[i]) + " i=" +
                Int(ends[i]) + " x16";
@@ -1591,8 +1593,9 @@ std::string Layout(const LayoutContext& c) {
     }
     Replace(layout, "{RATINGAGENCY}", "华信国际信用评级有限公司");
     if (layout.find("{UNDERWRITER}") != std::string::npos || layout.find("{LISTINGSPONSOR}") != std::string::npos) {
-        Replace(layout, "{UNDERWRITER}", BondUnderwriter(c.market, c.security, 0));
-        Replace(layout, "{LISTINGSPONSOR}", BondUnderwriter(c.market, c.security, 1));
+        // By the names the tree's other pages show them by (the issuer's profile names the lead).
+        Replace(layout, "{UNDERWRITER}", SampleShownName(BondUnderwriter(c.market, c.security, 0)));
+        Replace(layout, "{LISTINGSPONSOR}", SampleShownName(BondUnderwriter(c.market, c.security, 1)));
     }
     if (layout.find("{START}") != std::string::npos || layout.find("{COUPON}") != std::string::npos ||
         layout.find("{MATURITY}") != std::string::npos || layout.find("{SIZE}") != std::string::npos) {
@@ -1602,6 +1605,7 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{ISSUE}", Int(terms.issueDate));
         Replace(layout, "{START}", Int(terms.start));
         Replace(layout, "{LISTING}", Int(terms.listingDate));
+        Replace(layout, "{CONVERSIONSTART}", Int(terms.conversionStart));
         Replace(layout, "{MATURITY}", Int(terms.maturity));
         Replace(layout, "{END}", Int(terms.interestEnd));
         Replace(layout, "{YEARS}", Int(terms.years));

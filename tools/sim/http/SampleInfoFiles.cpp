@@ -341,6 +341,9 @@ double SampleDateTimeValue(std::int32_t ymd, int hhmmss) {
 SampleInfoFiles WriteSampleInfoFiles(const SampleMarket& market, const std::filesystem::path& folder,
                                      const SampleInfoOptions& options) {
     const std::int32_t today = options.today ? options.today : LocalToday();
+    // The messages tell the market's day: dated by its trading day, as the market server's quotes
+    // are (started on a weekend, Friday's).
+    const std::int32_t tradingDay = options.today ? options.today : market.TradeDate();
     SampleInfoFiles made;
 
     // Info mines of every security.
@@ -367,7 +370,7 @@ SampleInfoFiles WriteSampleInfoFiles(const SampleMarket& market, const std::file
     }
     // The weekend's review on the Sunday before the trading day, whatever weekday that is.
     for (Message& m : messages)
-        if (m.id == 4) m.date = DaysBefore(today, static_cast<int>((weekday(DaysOf(today)).c_encoding() + 6) % 7) + 1);
+        if (m.id == 4) m.date = DaysBefore(tradingDay, static_cast<int>((weekday(DaysOf(tradingDay)).c_encoding() + 6) % 7) + 1);
     // The subscription notice names the issue the new issues' page dates newest, on its day.
     std::string subscription = "近期暂无新股申购。";
     if (const SampleSecurity* newest = SampleNewestListing(market)) {
@@ -386,15 +389,15 @@ SampleInfoFiles WriteSampleInfoFiles(const SampleMarket& market, const std::file
     std::vector<Message> listed;
     int todays = 0, newest = 0;
     for (const Message& m : messages) {
-        const bool ofToday = m.date ? m.date == today : m.daysBack == 0;
+        const bool ofToday = m.date ? m.date == tradingDay : m.daysBack == 0;
         if (ofToday && m.hhmmss > tradedTo) continue;
         listed.push_back(m);
         if (m.id <= kTodayMessages) ++todays;
         if (ofToday) newest = std::max(newest, m.hhmmss);
     }
-    WriteFile(folder / (set + "update.txt"), SampleDateTimeText(today, newest) + "\r\n");
-    SampleInfoFilesWritePacked(folder / (set + "TodayjsxxList.dat"), MessageList(today, listed.data(), todays));
-    SampleInfoFilesWritePacked(folder / (set + "jsxxList.dat"), MessageList(today, listed.data(), static_cast<int>(listed.size())));
+    WriteFile(folder / (set + "update.txt"), SampleDateTimeText(tradingDay, newest) + "\r\n");
+    SampleInfoFilesWritePacked(folder / (set + "TodayjsxxList.dat"), MessageList(tradingDay, listed.data(), todays));
+    SampleInfoFilesWritePacked(folder / (set + "jsxxList.dat"), MessageList(tradingDay, listed.data(), static_cast<int>(listed.size())));
     made.todayMessages = todays;
     made.firstMessageText = messages[0].text;
     made.allMessages = static_cast<int>(listed.size());

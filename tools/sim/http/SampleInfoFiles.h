@@ -12,7 +12,9 @@ namespace sim {
 
 struct SampleInfoOptions {
     int messageSet = 181;    // the instant-message set of a logged-in user
-    std::int32_t today = 0;  // yyyymmdd of the files' "today"; 0: the local date now
+    // yyyymmdd of the files' "today"; 0: the market's trading day for the messages, the local date
+    // for the rest
+    std::int32_t today = 0;
     std::string token = "TK20261214SIM";
     std::string baseUrl = "http://127.0.0.1:27580/";  // where the server serves the folder: the files' links
     // Beside the market server's moving quotes the day still trades (from the first move's time
