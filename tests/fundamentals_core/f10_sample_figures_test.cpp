@@ -3566,11 +3566,17 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(key("000001", "行情时间"), "行情", double(quote->time));
                 ledger.Add(key("000001", "行情时间"), "行情与即时消息中较晚者", double(std::max(quote->time, newest)));
             }
+            // Each composite's first five minutes, as the comment words them (both at once where alike).
+            for (const auto& [index, pattern] : {std::pair{shanghai, "(?:随后两市|随后沪指)震荡(走高|回落|整理)()"},
+                                                 std::pair{shenzhen, "(?:随后两市|，深成指)震荡(走高|回落|整理)()"}}) {
+                const auto minutes = market.Minutes(*index, today);
+                ASSERT_GT(minutes.size(), 140u);
+                const float opened = minutes[sim::MarketDay::kFirstTrade].price, at0935 = minutes[sim::MarketDay::kFirstTrade + 5].price;
+                ledger.Add(key(index->code, "开盘后五分钟"), "分时", at0935 > opened ? "走高" : at0935 < opened ? "回落" : "整理");
+                ledger.Add(key(index->code, "开盘后五分钟"), "即时消息 09:35", said(opening, pattern));
+            }
             const auto shanghaiMinutes = market.Minutes(*shanghai, today);
             ASSERT_GT(shanghaiMinutes.size(), 140u);
-            const float opened = shanghaiMinutes[sim::MarketDay::kFirstTrade].price, at0935 = shanghaiMinutes[sim::MarketDay::kFirstTrade + 5].price;
-            ledger.Add(key("000001", "开盘后五分钟"), "分时", at0935 > opened ? "走高" : at0935 < opened ? "回落" : "整理");
-            ledger.Add(key("000001", "开盘后五分钟"), "即时消息 09:35", said(opening, "随后震荡(走高|回落|整理)()"));
             // The bank shares from the morning's close (11:30) to 13:10.
             double afternoon = 0;
             std::size_t banks = 0, up = 0, down = 0;

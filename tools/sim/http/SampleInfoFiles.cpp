@@ -116,10 +116,17 @@ std::pair<std::string, std::string> OpeningComment(const SampleMarket& market) {
     const char* both = sh > 0 && sz > 0 ? "双双高开" : sh < 0 && sz < 0 ? "双双低开" : sh == 0 && sz == 0 ? "平开" : "涨跌不一";
     const std::string title = std::string("沪深两市早盘") + both;
     std::string text = "沪指" + OpenWords(sh) + "，深成指" + OpenWords(sz);
-    if (shanghai) {
-        const auto minutes = TodaysMinutes(day, *shanghai);
+    // Each composite's first five minutes in its own words, both at once where they went alike.
+    const auto trend = [&](const SampleSecurity& index) {
+        const auto minutes = TodaysMinutes(day, index);
         const float from = minutes[kPointOpen].price, to = minutes[kPoint0935].price;
-        text += to > from ? "，随后震荡走高" : to < from ? "，随后震荡回落" : "，随后震荡整理";
+        return std::string(to > from ? "震荡走高" : to < from ? "震荡回落" : "震荡整理");
+    };
+    if (shanghai && shenzhen) {
+        const std::string sha = trend(*shanghai), szn = trend(*shenzhen);
+        text += sha == szn ? "，随后两市" + sha : "，随后沪指" + sha + "，深成指" + szn;
+    } else if (shanghai) {
+        text += "，随后沪指" + trend(*shanghai);
     }
     double lots = 0, lotsBefore = 0;
     for (const SampleSecurity* index : {shanghai, shenzhen}) {
