@@ -19,8 +19,14 @@
 #include "quote/shell/ProgramStart.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
+#include "tools/sim/Level2Day.h"
+#include "tools/sim/Level2Handlers.h"
+#include "tools/sim/MarketDay.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
+#include "tools/sim/PriceTableHandlers.h"
+#include "tools/sim/QuoteHandlers.h"
+#include "tools/sim/QuoteMotion.h"
 #include "tools/sim/SampleMarket.h"
 #include "tools/sim/http/HttpSimServer.h"
 
@@ -53,6 +59,19 @@ protected:
     virtual void WriteFiles() {}
     // The market server's request handlers, as the simulator program registers them by default.
     virtual void RegisterHandlers() { sim::RegisterMarketHandlers(market_, sample_); }
+    // The handlers of a market whose quotes move, as the simulator program wires them, the quote
+    // families on `motion`, which the test can read; the Level-2 day they serve.
+    std::shared_ptr<const sim::Level2Day> RegisterMovingQuoteHandlers(const std::shared_ptr<sim::QuoteMotion>& motion) {
+        sim::MarketHandlerOptions options;
+        options.MovingQuotes = true;
+        sim::RegisterMarketHandlers(market_, sample_, options);
+        auto day = std::make_shared<const sim::MarketDay>(sample_);
+        sim::RegisterQuoteHandlers(market_, day, motion);
+        sim::RegisterPriceTableHandlers(market_, day, motion);
+        auto level2 = std::make_shared<const sim::Level2Day>(day, sim::QuoteMotion::LastMoveTime(), motion);
+        sim::RegisterLevel2Handlers(market_, level2);
+        return level2;
+    }
     // The hub's waits: a login without a reply gives up after 0.7 s, not 100 s.
     virtual velmora::TDataCenterTimes Times() const {
         velmora::TDataCenterTimes times;

@@ -36,6 +36,7 @@
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/MainWindow.h"
 #include "shell/ClientOnDesktop.h"
+#include "shell/MinuteBoxTexts.h"
 #include "shell/OnDesktop.h"
 #include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ShellTestSupport.h"
@@ -64,14 +65,7 @@ protected:
     };
 
     void RegisterHandlers() override {
-        sim::MarketHandlerOptions options;
-        options.MovingQuotes = true;
-        sim::RegisterMarketHandlers(market_, sample_, options);
-        auto day = std::make_shared<const sim::MarketDay>(sample_);
-        sim::RegisterQuoteHandlers(market_, day, motion_);
-        sim::RegisterPriceTableHandlers(market_, day, motion_);
-        level2_ = std::make_shared<const sim::Level2Day>(day, sim::QuoteMotion::LastMoveTime(), motion_);
-        sim::RegisterLevel2Handlers(market_, level2_);
+        level2_ = RegisterMovingQuoteHandlers(motion_);
         const sim::Handler queues = market_.HandlerOf(kBestQueuesRequestType);
         ASSERT_TRUE(queues);
         market_.SetHandler(kBestQueuesRequestType, [this, queues](const sim::Request& request) {
@@ -443,16 +437,9 @@ TEST_F(ChartFiguresOnDesktop, TheMinuteCursorPastTheLastTradedMinuteShowsNoFigur
             return chart.Data().minutes.Size() > 200 && chart.LatestMinute > 200;
         }, 30000));
 
-        // The texts the data box drew, top to bottom: drawn last, from its time on.
         const auto boxTexts = [&] {
             view->repaint();
-            QStringList texts;
-            for (const TDrawnText& text : chart.DrawnTexts())
-                if (text.x >= chart.BoxLeft && text.x < chart.BoxLeft + TL2MinuteGraph::kBoxWidth &&
-                    text.y >= chart.BoxTop && text.y < chart.BoxTop + TL2MinuteGraph::kBoxHeight)
-                    texts << text.text;
-            const qsizetype time = texts.lastIndexOf(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")));
-            return time < 0 ? QStringList{} : texts.mid(time);
+            return shelltest::MinuteBoxTexts(chart);
         };
         const int axisEnd = 250 - chart.AxisStart;
         // Right shows the cursor at the axis's start, End at the quote's minute; then on to the end.

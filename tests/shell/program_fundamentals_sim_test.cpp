@@ -93,6 +93,20 @@ namespace {
 using namespace velmora;
 using namespace std::chrono_literals;
 
+// The trend comparison's setup as a user fills it: every type of item, from the first report's
+// year to the newest's.
+void ChooseEveryTypeOverTheReports(QWidget& dialog, const std::vector<std::uint32_t>& dates) {
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+        if (box->text() == QStringLiteral("全部类型")) box->setChecked(true);
+    for (auto [name, date] : {std::pair{"comboBeginDate", dates.back()}, std::pair{"comboEndDate", dates.front()}}) {
+        auto* combo = dialog.findChild<QComboBox*>(name);
+        const int at = combo ? combo->findText(QStringLiteral("%1年").arg(date / 10000)) : -1;
+        ASSERT_GE(at, 0) << name;
+        combo->setCurrentIndex(at);
+        emit combo->activated(at);
+    }
+}
+
 class FundamentalsHostsAgainstSimulator : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
     void WriteFiles() override {
@@ -936,15 +950,7 @@ TEST_F(FundamentalsOnDesktop, TheBusyWindowsCancelEndsTheRunAtOnce) {
                 top->close();
             });
             others.start(50);
-            for (QCheckBox* box : d.findChildren<QCheckBox*>())
-                if (box->text() == QStringLiteral("全部类型")) box->setChecked(true);
-            for (auto [name, date] : {std::pair{"comboBeginDate", dates.back()}, std::pair{"comboEndDate", dates.front()}}) {
-                auto* combo = d.findChild<QComboBox*>(name);
-                const int at = combo ? combo->findText(QStringLiteral("%1年").arg(date / 10000)) : -1;
-                ASSERT_GE(at, 0) << name;
-                combo->setCurrentIndex(at);
-                emit combo->activated(at);
-            }
+            ASSERT_NO_FATAL_FAILURE(ChooseEveryTypeOverTheReports(d, dates));
             if (c.content) {
                 auto* tree = d.findChild<QTreeWidget*>("CheckTreeContent");
                 ASSERT_NE(tree, nullptr);
@@ -1023,15 +1029,7 @@ TEST_F(FundamentalsOnDesktop, TrendWindowsDestroyedByAnotherProgramLeaveTheMainW
         bool gone = false;
         InModal([&] { QTest::mouseClick(open, Qt::LeftButton); }, [&](QWidget& d) {
             dialog = &d;
-            for (QCheckBox* box : d.findChildren<QCheckBox*>())
-                if (box->text() == QStringLiteral("全部类型")) box->setChecked(true);
-            for (auto [name, date] : {std::pair{"comboBeginDate", dates.back()}, std::pair{"comboEndDate", dates.front()}}) {
-                auto* combo = d.findChild<QComboBox*>(name);
-                const int at = combo ? combo->findText(QStringLiteral("%1年").arg(date / 10000)) : -1;
-                ASSERT_GE(at, 0) << name;
-                combo->setCurrentIndex(at);
-                emit combo->activated(at);
-            }
+            ASSERT_NO_FATAL_FAILURE(ChooseEveryTypeOverTheReports(d, dates));
             auto* tree = d.findChild<QTreeWidget*>("CheckTreeContent");
             ASSERT_NE(tree, nullptr);
             QTreeWidgetItemIterator line(tree, QTreeWidgetItemIterator::UserFlag);

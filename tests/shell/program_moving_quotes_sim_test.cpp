@@ -45,14 +45,8 @@ using namespace std::chrono_literals;
 class MovingQuotesAgainstSimulator : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
     void RegisterHandlers() override {
-        sim::MarketHandlerOptions options;
-        options.MovingQuotes = true;
-        sim::RegisterMarketHandlers(market_, sample_, options);
-        // The quote families again, as the server wires them, with a motion the test can read.
-        auto day = std::make_shared<const sim::MarketDay>(sample_);
-        sim::RegisterQuoteHandlers(market_, day, motion_);
-        sim::RegisterPriceTableHandlers(market_, day, motion_);
-        sim::RegisterLevel2Handlers(market_, std::make_shared<const sim::Level2Day>(day, sim::QuoteMotion::LastMoveTime(), motion_));
+        // The quote families as the server wires them, with a motion the test can read.
+        RegisterMovingQuoteHandlers(motion_);
     }
     // Types a code and Enter; true once the chart window shows that security.
     bool Type(const char* code) {

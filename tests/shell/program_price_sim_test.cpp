@@ -42,6 +42,7 @@
 #include "quote/charts/window/ChartWindow.h"
 #include "quote/shell/ProgramStart.h"
 #include "platform/RecordingReceiver.h"
+#include "shell/MinuteBoxTexts.h"
 #include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
@@ -831,12 +832,7 @@ TEST_F(PriceColumnAgainstSimulator, TheMinuteDataBoxReadsTheMinuteUnderItsLine) 
     // The texts drawn inside the data box, top to bottom.
     const auto boxTexts = [&] {
         view->repaint();
-        QStringList texts;
-        for (const TDrawnText& text : chart.DrawnTexts())
-            if (text.x >= chart.BoxLeft && text.x < chart.BoxLeft + TL2MinuteGraph::kBoxWidth &&
-                text.y >= chart.BoxTop && text.y < chart.BoxTop + TL2MinuteGraph::kBoxHeight)
-                texts << text.text;
-        return texts;
+        return shelltest::MinuteBoxTexts(chart, false);
     };
     const int left = chart.DrawLeft(), width = chart.DrawRight() - chart.DrawLeft();
     const int y = (chart.DrawTop() + chart.DrawBottom()) / 3;
@@ -983,14 +979,7 @@ TEST_F(PriceColumnAgainstSimulator, TheIndexMinuteDataBoxShowsNoShareAverage) {
     ASSERT_GT(minute.averagePrice, 1.0f) << "the fixture's index minute holds no share average";
     // The box is drawn last: its time, five labels, then the values top to bottom, the average's
     // row left blank.
-    QStringList texts;
-    for (const TDrawnText& text : chart.DrawnTexts())
-        if (text.x >= chart.BoxLeft && text.x < chart.BoxLeft + TL2MinuteGraph::kBoxWidth &&
-            text.y >= chart.BoxTop && text.y < chart.BoxTop + TL2MinuteGraph::kBoxHeight)
-            texts << text.text;
-    const qsizetype time = texts.lastIndexOf(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d$")));
-    ASSERT_GE(time, 0) << texts.join(' ').toStdString();
-    texts = texts.mid(time);
+    const QStringList texts = shelltest::MinuteBoxTexts(chart);
     ASSERT_EQ(texts.size(), 10) << texts.join(' ').toStdString();
     EXPECT_EQ(texts[5].toStdString(), "均  价");
     EXPECT_EQ(texts[6].toStdString(), QString::number(minute.price, 'f', 2).toStdString());
