@@ -107,6 +107,16 @@ void ChooseEveryTypeOverTheReports(QWidget& dialog, const std::vector<std::uint3
     }
 }
 
+// The first item of the setup's tree checked, as a user ticks it.
+void CheckTheFirstItem(QWidget& dialog) {
+    auto* tree = dialog.findChild<QTreeWidget*>("CheckTreeContent");
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItemIterator line(tree, QTreeWidgetItemIterator::UserFlag);
+    while (*line && !((*line)->flags() & Qt::ItemIsUserCheckable)) ++line;
+    ASSERT_TRUE(*line);
+    (*line)->setCheckState(0, Qt::Checked);
+}
+
 class FundamentalsHostsAgainstSimulator : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
     void WriteFiles() override {
@@ -952,12 +962,7 @@ TEST_F(FundamentalsOnDesktop, TheBusyWindowsCancelEndsTheRunAtOnce) {
             others.start(50);
             ASSERT_NO_FATAL_FAILURE(ChooseEveryTypeOverTheReports(d, dates));
             if (c.content) {
-                auto* tree = d.findChild<QTreeWidget*>("CheckTreeContent");
-                ASSERT_NE(tree, nullptr);
-                QTreeWidgetItemIterator line(tree, QTreeWidgetItemIterator::UserFlag);
-                while (*line && !((*line)->flags() & Qt::ItemIsUserCheckable)) ++line;
-                ASSERT_TRUE(*line);
-                (*line)->setCheckState(0, Qt::Checked);
+                ASSERT_NO_FATAL_FAILURE(CheckTheFirstItem(d));
             }
             auto* run = d.findChild<QPushButton*>(c.open);
             auto* close = d.findChild<QPushButton*>("btnClose");
@@ -1030,12 +1035,7 @@ TEST_F(FundamentalsOnDesktop, TrendWindowsDestroyedByAnotherProgramLeaveTheMainW
         InModal([&] { QTest::mouseClick(open, Qt::LeftButton); }, [&](QWidget& d) {
             dialog = &d;
             ASSERT_NO_FATAL_FAILURE(ChooseEveryTypeOverTheReports(d, dates));
-            auto* tree = d.findChild<QTreeWidget*>("CheckTreeContent");
-            ASSERT_NE(tree, nullptr);
-            QTreeWidgetItemIterator line(tree, QTreeWidgetItemIterator::UserFlag);
-            while (*line && !((*line)->flags() & Qt::ItemIsUserCheckable)) ++line;
-            ASSERT_TRUE(*line);
-            (*line)->setCheckState(0, Qt::Checked);
+            ASSERT_NO_FATAL_FAILURE(CheckTheFirstItem(d));
             auto* run = d.findChild<QPushButton*>("btnTrend");
             auto* close = d.findChild<QPushButton*>("btnClose");
             ASSERT_TRUE(run && close);
