@@ -13,6 +13,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <fstream>
 
 #include "common/SetwellCenter.h"
@@ -273,7 +274,8 @@ protected:
 TEST_F(ProgramInfoOnDesktop, AClickClosesANotifierWhereverItLands) {
     StartAndLogIn();
     TfrmMain& window = *program_->MainWindow();
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Notifiers(window).size() == files_.todayMessages; }));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Notifiers(window).size() == files_.todayMessages; }))
+        << Notifiers(window).size();
     ASSERT_GE(files_.todayMessages, 3);
     QList<TPopupMsg*> movers;
     for (QObject* child : window.children())
@@ -290,6 +292,18 @@ TEST_F(ProgramInfoOnDesktop, AClickClosesANotifierWhereverItLands) {
             if (auto* list = dynamic_cast<TFrmJSXX*>(child)) return list->isVisible();
         return false;
     };
+    // The one a person sees and clicks: the top of the window manager's stacking order, which
+    // need not be the program's order of its windows.
+    const auto inFront = [&] {
+        const std::vector<std::uint32_t> stacking = input_.ClientStacking();
+        TFormPopup* front = nullptr;
+        std::ptrdiff_t place = -1;
+        for (TFormPopup* notifier : shown()) {
+            const auto found = std::find(stacking.begin(), stacking.end(), static_cast<std::uint32_t>(notifier->winId()));
+            if (found != stacking.end() && found - stacking.begin() > place) place = found - stacking.begin(), front = notifier;
+        }
+        return front;
+    };
     const TFormPopup& first = *shown().front();
     struct Case {
         const char* where;
@@ -304,7 +318,9 @@ TEST_F(ProgramInfoOnDesktop, AClickClosesANotifierWhereverItLands) {
         SCOPED_TRACE(c.where);
         const qsizetype before = shown().size();
         ASSERT_GT(before, 0);
-        ASSERT_TRUE(input_.Click(*shown().front(), c.at)) << input_.Failure().toStdString();
+        TFormPopup* front = nullptr;
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return (front = inFront()) != nullptr; }));
+        ASSERT_TRUE(input_.Click(*front, c.at)) << input_.Failure().toStdString();
         EXPECT_TRUE(shelltest::ProcessUntil([&] { return shown().size() == before - 1; }, 5000)) << shown().size();
         EXPECT_EQ(listShown(), c.opensList);
     }

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QStringList>
 #include <QStyleHints>
 #include <QTest>
 #include <QWidget>
@@ -261,10 +262,53 @@ bool TXInput::MovePointer(const QWidget& widget, std::optional<QPoint> at) {
     // A window just shown is moved into place by the window manager, which then gives it the
     // focus: clicked before, the click could miss it.
     if (!window->isActiveWindow()) static_cast<void>(QTest::qWaitForWindowActive(window, 2000));
-    const QPoint global = widget.mapToGlobal(at.value_or(widget.rect().center()));
-    xcb_test_fake_input(connection_->handle, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, connection_->root,
+    const QPoint local = widget.mapTo(window, at.value_or(widget.rect().center()));
+    const auto id = static_cast<xcb_window_t>(window->windowHandle()->winId());
+    // The program's moves and closings reach the screen through the window manager, which may lag
+    // behind on a loaded machine: a window still on its way, or the empty frame of one just
+    // closed, would take the click. A person clicks where the window is seen and stays.
+    QString where;
+    if (testsupport::ProcessEventsUntil([&] { return PointerOver(id, local, window->mapToGlobal(local), where); },
+                                        kDeliveryLimitMs))
+        return true;
+    failure_ = QStringLiteral("the pointer did not come over the window of %1: %2").arg(widget.objectName(), where);
+    return false;
+}
+
+bool TXInput::PointerOver(std::uint32_t window, QPoint local, QPoint placed, QString& where) {
+    xcb_connection_t* c = connection_->handle;
+    ReplyPtr<xcb_translate_coordinates_reply_t> shown(
+        xcb_translate_coordinates_reply(c,
+                                        xcb_translate_coordinates(c, window, connection_->root,
+                                                                  static_cast<std::int16_t>(local.x()),
+                                                                  static_cast<std::int16_t>(local.y())),
+                                        nullptr),
+        &std::free);
+    if (!shown) {
+        where = QStringLiteral("the window is gone from the display");
+        return false;
+    }
+    const QPoint global(shown->dst_x, shown->dst_y);
+    if (global != placed) {
+        where = QStringLiteral("the point is at %1,%2 on the screen, the program put it at %3,%4")
+                    .arg(global.x()).arg(global.y()).arg(placed.x()).arg(placed.y());
+        return false;
+    }
+    xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, connection_->root,
                         static_cast<std::int16_t>(global.x()), static_cast<std::int16_t>(global.y()), 0);
-    return true;
+    // From the root down through the windows under the pointer to the innermost one.
+    QStringList path;
+    for (xcb_window_t under = connection_->root; under != XCB_NONE;) {
+        ReplyPtr<xcb_query_pointer_reply_t> pointer(xcb_query_pointer_reply(c, xcb_query_pointer(c, under), nullptr),
+                                                    &std::free);
+        if (!pointer) break;
+        if (under == window) return true;
+        path << QStringLiteral("0x%1").arg(under, 0, 16);
+        under = pointer->child;
+    }
+    where = QStringLiteral("at %1,%2 the pointer is over %3, not over 0x%4")
+                .arg(global.x()).arg(global.y()).arg(path.join(QStringLiteral(" > "))).arg(window, 0, 16);
+    return false;
 }
 
 namespace {

@@ -78,6 +78,10 @@ private:
     bool FakeKey(std::uint32_t keysym, bool press);
     bool FakeButton(int button, bool press);
     bool MovePointer(const QWidget& widget, std::optional<QPoint> at);
+    // Whether the window's point `local` is shown at `placed`, where the program put it, and the
+    // pointer, moved there, lies over the window (or a window inside it) and over nothing in front;
+    // else `where` tells what the pointer met.
+    bool PointerOver(std::uint32_t window, QPoint local, QPoint placed, QString& where);
     // Waits until the server handled what was sent and runs the event loop until every key and
     // button event sent reached the application's windows.
     bool Deliver();
