@@ -1243,6 +1243,15 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondsIssuerShowsItsStr
     ClickTree(*stock, "重要财务指标");
     EXPECT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLylzk", 0, 1) == returnOnEquity; }, 30000))
         << Cell(*stock, "TLylzk", 0, 1).toStdString() << " for " << returnOnEquity.toStdString();
+    // Its news, as any share's.
+    ClickTree(*stock, "公司资讯");
+    EXPECT_TRUE(shelltest::ProcessUntil([&] {
+        for (auto* browser : stock->window()->findChildren<QTextBrowser*>("WebContent"))
+            if (browser->isVisible() && browser->toPlainText().contains(QStringLiteral("公司新闻第"))) return true;
+        for (auto* edit : stock->window()->findChildren<QPlainTextEdit*>("WebContent"))
+            if (edit->isVisible() && edit->toPlainText().contains(QStringLiteral("公司新闻第"))) return true;
+        return false;
+    }, 30000)) << "公司资讯 of " << issuer->code;
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPageAndByModuleNumber) {

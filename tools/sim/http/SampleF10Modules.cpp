@@ -1776,11 +1776,10 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
             if (newestListing && ListedPagesModule(module.folder) &&
                 std::find(securities.begin(), securities.end(), newestListing) == securities.end())
                 securities.push_back(newestListing);
-            // A bond's issuer is a share with pages of its own: its capital, and what the bond's
-            // issuer pages repeat of it.
-            if (module.folder == "Stock/GBJG" || IssuerModule(module.folder))
-                for (const SampleSecurity* issuer : issuers)
-                    if (std::find(securities.begin(), securities.end(), issuer) == securities.end()) securities.push_back(issuer);
+            // A bond's issuer is a share with every page of its own, whose capital and reports
+            // the bond's issuer pages repeat.
+            for (const SampleSecurity* issuer : issuers)
+                if (std::find(securities.begin(), securities.end(), issuer) == securities.end()) securities.push_back(issuer);
             // The reform pages' notices links open the listed shares' daily notices.
             if (module.folder == "Stock/RCGG" && roles.index && (onlyCodes.empty() || named(*roles.index)))
                 for (const SampleSecurity* listed : SampleReformShares(market))
@@ -1811,8 +1810,11 @@ void WriteSampleF10Modules(const SampleMarket& market, const std::vector<std::ui
     // The other news channels: a file list, title pages and articles each.
     for (const NewsChannel& channel : kNewsChannels) {
         std::vector<const SampleSecurity*> securities;
-        if (channel.role == F10Role::Share) securities = shares;
-        else if (const SampleSecurity* security = roles.Of(channel.role); security && (onlyCodes.empty() || named(*security)))
+        if (channel.role == F10Role::Share) {
+            securities = shares;
+            for (const SampleSecurity* issuer : issuers)
+                if (std::find(securities.begin(), securities.end(), issuer) == securities.end()) securities.push_back(issuer);
+        } else if (const SampleSecurity* security = roles.Of(channel.role); security && (onlyCodes.empty() || named(*security)))
             securities.push_back(security);
         const std::string caption(channel.caption);
         const std::string titles = "S u=0 {3 i=$d$i t256=记者$i t256=" + caption + "第$d$i期 t256= t256=备注 u=0 T}";
