@@ -4159,6 +4159,8 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(share + " 主承销商", "公司概况 上市推荐人", Utf8(p.FirstIssue.Sponsor.Text()));
             }
             ledger.Add(share + " 主承销商", c + " 证券概况 承销商", Utf8(profile.Underwriter));
+            // The bond's profile names its share's first issue: the firm that underwrote and sponsored it.
+            ledger.Add(share + " 主承销商", c + " 证券概况 上市推荐人", Utf8(profile.ListingSponsor));
             for (const auto& u : issue.Underwriters)
                 if (Utf8(u.Kind.Text()) == "主承销商") {
                     // The list's short name: the securities company of that name, as its own profile names it.

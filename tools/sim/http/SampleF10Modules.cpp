@@ -1593,9 +1593,10 @@ std::string Layout(const LayoutContext& c) {
     }
     Replace(layout, "{RATINGAGENCY}", "华信国际信用评级有限公司");
     if (layout.find("{UNDERWRITER}") != std::string::npos || layout.find("{LISTINGSPONSOR}") != std::string::npos) {
-        // By the names the tree's other pages show them by (the issuer's profile names the lead).
+        // By the names the tree's other pages show them by. The profile tells its share's first
+        // issue, which one firm underwrote and sponsored, as the issuer's profile names it.
         Replace(layout, "{UNDERWRITER}", SampleShownName(BondUnderwriter(c.market, c.security, 0)));
-        Replace(layout, "{LISTINGSPONSOR}", SampleShownName(BondUnderwriter(c.market, c.security, 1)));
+        Replace(layout, "{LISTINGSPONSOR}", SampleShownName(BondUnderwriter(c.market, c.security, 0)));
     }
     if (layout.find("{START}") != std::string::npos || layout.find("{COUPON}") != std::string::npos ||
         layout.find("{MATURITY}") != std::string::npos || layout.find("{SIZE}") != std::string::npos) {
