@@ -19,6 +19,7 @@
 #include "quote/hub/store/InfoMines.h"
 #include "quote/hub/store/LocalData.h"
 #include "quote/hub/store/UserProfile.h"
+#include "support/ServedHeadline.h"
 #include "tools/sim/SampleMarket.h"
 #include "tools/sim/http/HttpSimServer.h"
 #include "tools/sim/http/SampleInfoFiles.h"
@@ -57,7 +58,8 @@ protected:
         platform::SetRootFolder(root_.Path());
         TLocalData::CreateFolders(root_.Path());
         ASSERT_TRUE(market_.WriteCodeTable(root_ / "System/CodeTable.dat"));
-        files_ = sim::WriteSampleInfoFiles(market_, root_ / "www");
+        // Dated by the machine's day: the hub keeps the minute chart's info-mine entries of its own today.
+        files_ = sim::WriteSampleInfoFiles(market_, root_ / "www", kFilesOfToday);
         const std::string web = http_.Url("/");
         std::ofstream(root_ / "System/Setwell.ini")
             << "[Addresses]\nInfoURL=" << web << "\nNewsURL=" << web << "\nDataURL=" << http_.Url("")
@@ -119,6 +121,7 @@ protected:
 
     TestFolder root_;
     sim::SampleMarket market_{sim::SampleMarketOptions{.seed = 3, .securities = 40}};
+    const sim::SampleInfoOptions kFilesOfToday{.today = sim::MachineDate()};
     sim::SampleInfoFiles files_;
     sim::HttpSimServer http_{root_.Path() / "www"};
     RecordingReceiver main_;
@@ -224,7 +227,7 @@ TEST_F(InfoHub, MessagesFromTheServer) {
 
     // As after a login: set 181.
     fs::rename(root_ / "www/181update.txt", root_ / "www/0update.txt");
-    sim::WriteSampleInfoFiles(market_, root_ / "www");
+    sim::WriteSampleInfoFiles(market_, root_ / "www", kFilesOfToday);
     for (const char* name : {"update.txt", "TodayjsxxList.dat", "jsxxList.dat"})
         fs::copy_file(root_ / "www" / (std::string("181") + name), root_ / "www" / (std::string("0") + name),
                       fs::copy_options::overwrite_existing);
@@ -363,7 +366,7 @@ TEST_F(InfoHub, NewsHeadlinesAndTheSavedList) {
     hub_->Info().Request(TInfoService::NewsList, {});
     ASSERT_TRUE(WaitFor([&] { return hub_->Info().NewsHeadlines().size() == static_cast<std::size_t>(files_.headlines); }));
     const auto headlines = hub_->Info().NewsHeadlines();
-    EXPECT_EQ(platform::GbToUtf8(headlines[0].name), "[09:30]" + files_.firstHeadlineTitle);
+    EXPECT_EQ(platform::GbToUtf8(headlines[0].name), testsupport::ShownFirstHeadline(files_));
     EXPECT_EQ(headlines[0].link, "http://127.0.0.1:27580/news/930.html");
     EXPECT_TRUE(fs::exists(root_ / "Data/NewsData/NewsList.txt"));
 

@@ -186,6 +186,12 @@ else
       sleep 0.1
     done
     day_messages "$tmp/still" 3 15:05:00 2026-12-11
+    # The headlines and the info mines tell the same day as the messages (dated by the machine's
+    # date before: a Saturday's headline over Friday's figures).
+    grep -q "|2026-12-11 09:30:00|" "$tmp/still/newslist.txt" ||
+      fail "the headlines are not dated by the market's day: $(tr '|' '\n' <"$tmp/still/newslist.txt" | grep -m1 '^20')"
+    grep -q "^2026-12-11 10:00:00" "$tmp/still/NewsMineA/GG/600000.dat" ||
+      fail "the info mines are not dated by the market's day: $(sed -n 3p "$tmp/still/NewsMineA/GG/600000.dat")"
   else
     fail "velmora-httpsim --sample-info --still-quotes did not listen"
   fi

@@ -31,6 +31,7 @@
 #include "shell/ProgramAgainstSimulatorsTest.h"
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
+#include "support/ServedHeadline.h"
 #include "support/x11/XKeys.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
@@ -297,7 +298,7 @@ TEST_F(BulletinOnDesktop, AfterTheLoginTheLineShowsTheServedHeadlines) {
     ASSERT_NE(program_->MainWindow(), nullptr);
     ASSERT_TRUE(shelltest::ProcessUntil([] { return common::CreateSetwellCenterObject()->GetOnline(); }, 30000));
     shelltest::ExpectServedHeadlineOnScreen(*program_->MainWindow(),
-                                            QStringLiteral("[09:30]") + QString::fromStdString(files.firstHeadlineTitle));
+                                            QString::fromStdString(testsupport::ShownFirstHeadline(files)));
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "quote/shell/info/MessageList.h"
 #include "quote/shell/info/NewsInfoWindow.h"
 #include "quote/shell/info/MessageNotifier.h"
+#include "support/ServedHeadline.h"
 #include "support/x11/XKeys.h"
 #include "shell/OnDesktop.h"
 #include "shell/ProgramAgainstSimulatorsTest.h"
@@ -139,7 +140,7 @@ TEST_F(ProgramInfoAgainstSimulator, MessagesNewsAndInfoMinesArriveAfterTheLogin)
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return hub.Info().NewsHeadlines().size() == std::size_t(files_.headlines); }));
     window.StatusBar().Broadcast().Reload();  // instead of waiting for the welcome text to scroll away
     EXPECT_EQ(window.StatusBar().Broadcast().Text(),
-              QString::fromStdString("[09:30]" + files_.firstHeadlineTitle));
+              QString::fromStdString(testsupport::ShownFirstHeadline(files_)));
 
     // The counters as the user sees them: those of a status line fed with 3 unread of 3.
     const QImage status = StatusLine(window);

@@ -62,6 +62,7 @@
 #include "shell/ProgramOnSimulators.h"
 #include "shell/ShellTestSupport.h"
 #include "support/DrawnCheck.h"
+#include "support/ServedHeadline.h"
 #include "support/x11/XKeys.h"
 #include "tools/sim/MarketHandlers.h"
 #include "tools/sim/MarketServer.h"
@@ -724,7 +725,7 @@ TEST_P(ClientLegOnDesktop, TheSharedMechanismsKeepTheirOutcomesOnScreen) {
     {
         SCOPED_TRACE("the bulletin line after the login");
         shelltest::ExpectServedHeadlineOnScreen(window,
-                                                QStringLiteral("[09:30]") + QString::fromStdString(infoFiles_.firstHeadlineTitle));
+                                                QString::fromStdString(testsupport::ShownFirstHeadline(infoFiles_)));
     }
     {
         SCOPED_TRACE("a text note on the K-lines");

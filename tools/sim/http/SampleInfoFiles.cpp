@@ -25,13 +25,6 @@ namespace {
 
 using namespace std::chrono;
 
-std::int32_t LocalToday() {
-    const std::time_t t = system_clock::to_time_t(system_clock::now());
-    std::tm local{};
-    localtime_r(&t, &local);
-    return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
-}
-
 sys_days DaysOf(std::int32_t ymd) {
     return sys_days{year{ymd / 10000} / month{static_cast<unsigned>(ymd / 100 % 100)} /
                     day{static_cast<unsigned>(ymd % 100)}};
@@ -347,11 +340,11 @@ double SampleDateTimeValue(std::int32_t ymd, int hhmmss) {
 
 SampleInfoFiles WriteSampleInfoFiles(const SampleMarket& market, const std::filesystem::path& folder,
                                      const SampleInfoOptions& options) {
-    const std::int32_t today = options.today ? options.today : LocalToday();
-    // The messages tell the market's day: dated by its trading day, as the market server's quotes
-    // are (started on a weekend, Friday's).
-    const std::int32_t tradingDay = options.today ? options.today : market.TradeDate();
+    // Every file tells the market's day: dated by its trading day, as the market server's quotes
+    // are (started on a weekend, Friday's), so a headline's figures stand under their own date.
+    const std::int32_t today = options.today ? options.today : market.TradeDate();
     SampleInfoFiles made;
+    made.date = today;
 
     // Info mines of every security.
     const std::filesystem::path mines = folder / kSampleInfoMineFolder;
@@ -377,7 +370,7 @@ SampleInfoFiles WriteSampleInfoFiles(const SampleMarket& market, const std::file
     }
     // The weekend's review on the Sunday before the trading day, whatever weekday that is.
     for (Message& m : messages)
-        if (m.id == 4) m.date = DaysBefore(tradingDay, static_cast<int>((weekday(DaysOf(tradingDay)).c_encoding() + 6) % 7) + 1);
+        if (m.id == 4) m.date = DaysBefore(today, static_cast<int>((weekday(DaysOf(today)).c_encoding() + 6) % 7) + 1);
     // The subscription notice names the issue the new issues' page dates newest, on its day.
     std::string subscription = "近期暂无新股申购。";
     if (const SampleSecurity* newest = SampleNewestListing(market)) {
@@ -396,15 +389,15 @@ SampleInfoFiles WriteSampleInfoFiles(const SampleMarket& market, const std::file
     std::vector<Message> listed;
     int todays = 0, newest = 0;
     for (const Message& m : messages) {
-        const bool ofToday = m.date ? m.date == tradingDay : m.daysBack == 0;
+        const bool ofToday = m.date ? m.date == today : m.daysBack == 0;
         if (ofToday && m.hhmmss > tradedTo) continue;
         listed.push_back(m);
         if (m.id <= kTodayMessages) ++todays;
         if (ofToday) newest = std::max(newest, m.hhmmss);
     }
-    WriteFile(folder / (set + "update.txt"), SampleDateTimeText(tradingDay, newest) + "\r\n");
-    SampleInfoFilesWritePacked(folder / (set + "TodayjsxxList.dat"), MessageList(tradingDay, listed.data(), todays));
-    SampleInfoFilesWritePacked(folder / (set + "jsxxList.dat"), MessageList(tradingDay, listed.data(), static_cast<int>(listed.size())));
+    WriteFile(folder / (set + "update.txt"), SampleDateTimeText(today, newest) + "\r\n");
+    SampleInfoFilesWritePacked(folder / (set + "TodayjsxxList.dat"), MessageList(today, listed.data(), todays));
+    SampleInfoFilesWritePacked(folder / (set + "jsxxList.dat"), MessageList(today, listed.data(), static_cast<int>(listed.size())));
     made.todayMessages = todays;
     made.firstMessageText = messages[0].text;
     made.allMessages = static_cast<int>(listed.size());

@@ -12,8 +12,7 @@ namespace sim {
 
 struct SampleInfoOptions {
     int messageSet = 181;    // the instant-message set of a logged-in user
-    // yyyymmdd of the files' "today"; 0: the market's trading day for the messages, the local date
-    // for the rest
+    // yyyymmdd of the files' "today"; 0: the market's trading day
     std::int32_t today = 0;
     std::string token = "TK20261214SIM";
     std::string baseUrl = "http://127.0.0.1:27580/";  // where the server serves the folder: the files' links
@@ -28,6 +27,7 @@ inline constexpr char kSampleNewsFile[] = "newslist.txt";
 
 // What the generated folder holds, for the tests.
 struct SampleInfoFiles {
+    std::int32_t date = 0;   // yyyymmdd the files' "today" is: the headlines', mines' and messages' day
     int todayMessages = 0;   // in "<set>TodayjsxxList.dat", all unread, ids 1..n, as far as the day has come
     int allMessages = 0;     // in "<set>jsxxList.dat"
     int headlines = 0;       // groups of the news list
