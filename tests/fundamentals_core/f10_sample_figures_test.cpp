@@ -3577,11 +3577,14 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             }
             const auto shanghaiMinutes = market.Minutes(*shanghai, today);
             ASSERT_GT(shanghaiMinutes.size(), 140u);
-            // The bank shares from the morning's close (11:30) to 13:10.
+            // The board F9 lists the banks under, from the morning's close (11:30) to 13:10.
             double afternoon = 0;
             std::size_t banks = 0, up = 0, down = 0;
+            const sim::SampleSecurity* bank = served.Find("600000", common::kMarketShanghai);
+            ASSERT_TRUE(bank);
+            const std::string bankBoard(sim::SampleIndustryName(bank->industry));
             for (const sim::SampleSecurity& s : served.Securities())
-                if (s.kind == common::kKindAShare && s.name.ends_with("银行")) {
+                if (sim::SampleIndustryCounts(s) && s.industry == bank->industry) {
                     const auto minutes = market.Minutes(s, today);
                     ASSERT_GT(minutes.size(), 140u);
                     const float noon = minutes[130].price, now = minutes[140].price;
@@ -3590,8 +3593,9 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 }
             ASSERT_GT(banks, 1u);
             const char* way = afternoon > 0 ? "走强" : afternoon < 0 ? "走弱" : "持平";
-            ledger.Add(key("银行股", "午后(11:30-13:10)"), "分时", std::string(up == banks || down == banks ? "集体" : "个股涨跌互现，整体") + way);
-            ledger.Add(key("银行股", "午后(11:30-13:10)"), "即时消息 13:10", said(board, "午后银行板块(集体|个股涨跌互现，整体)?(走强|走弱|持平)"));
+            ledger.Add(key(bankBoard, "午后(11:30-13:10)"), "分时", std::string(up == banks || down == banks ? "集体" : "个股涨跌互现，整体") + way);
+            ledger.Add(key(bankBoard, "午后(11:30-13:10)"), "即时消息 13:10",
+                       said(board, ("午后" + bankBoard + "板块(集体|个股涨跌互现，整体)?(走强|走弱|持平)").c_str()));
             const float noon = shanghaiMinutes[130].price, now = shanghaiMinutes[140].price, close = shanghai->prevClose;
             ledger.Add(key("000001", "13:10较昨收"), "分时",
                        noon <= close && now > close   ? "翻红"

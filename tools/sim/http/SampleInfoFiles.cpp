@@ -137,18 +137,20 @@ std::pair<std::string, std::string> OpeningComment(const SampleMarket& market) {
     return {title, text + "。"};
 }
 
-// The 13:10 comment on the bank shares' afternoon so far (their mean move from the morning's
-// close), whether all moved alike, and where that left the Shanghai composite against its
-// previous close; a market without banks gets the composite's afternoon.
+// The 13:10 comment on the financial industry's afternoon so far (its shares' mean move from the
+// morning's close), whether all moved alike, and where that left the Shanghai composite against
+// its previous close; a market without such shares gets the composite's afternoon. The board is
+// the one F9 lists the banks under, named as it names it.
 std::pair<std::string, std::string> BankBoardComment(const SampleMarket& market) {
     const MarketDay day(market);
     const SampleSecurity* composite = market.Find("000001", common::kMarketShanghai);
+    constexpr std::string_view kFinancial = "I";
     std::vector<const SampleSecurity*> board;
     for (const SampleSecurity& s : market.Securities())
-        if (s.kind == common::kKindAShare && s.name.ends_with("银行")) board.push_back(&s);
+        if (SampleIndustryCounts(s) && s.industry == kFinancial) board.push_back(&s);
     const bool banks = !board.empty();
     if (!banks && composite) board.push_back(composite);
-    const std::string name = banks ? "银行板块" : "沪指";
+    const std::string name = banks ? std::string(SampleIndustryName(kFinancial)) + "板块" : "沪指";
     double afternoon = 0, sinceClose = 0;
     int up = 0, down = 0;
     for (const SampleSecurity* s : board) {
