@@ -1008,6 +1008,43 @@ TEST_F(ChipFixture, ChipsSplitAtTheCursorPriceAndTheShareBoxFlipsNearTheRightEdg
     EXPECT_EQ(image.pixel(x - 42, y - 13), Rgb(59)) << "dotted edge of the box left of the cursor";
 }
 
+// Near the price pane's top and bottom the share box moves in to stay inside the pane (below lie
+// the volume pane's labels), its two figures whole and clear of the cursor's line.
+TEST_F(ChipFixture, TheShareBoxStaysInsideThePricePaneWithItsFiguresClearOfTheLine) {
+    auto& m = chart->Model;
+    m.ShowChip = true;
+    Paint();
+    const auto k = m.KLineRect;
+    const int x = m.BarX(m.LastIndex - 60);
+    const QRect below(x + 1, k.Bottom + 1, 46, 14);  // under the box, right of the cursor's line
+    const QImage plain = image.copy(below);
+    chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, x, k.Top + 40);
+    chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, x, k.Top + 40);
+    for (const int y : {k.Top + 40, k.Top + 8, k.Top + 12, k.Bottom - 12, k.Bottom - 6, k.Bottom - 1}) {
+        SCOPED_TRACE(y - k.Top);
+        chart->MouseMove(nullptr, 0, x, y);
+        Paint();
+        ASSERT_TRUE(m.CursorFollowsMouse);
+        ASSERT_GT(m.ChipAbove + m.ChipBelow, 0);
+        EXPECT_TRUE(image.copy(below) == plain) << "the box reaches below the price pane";
+        // The box's dotted right edge: its rows inside the pane, 26 apart.
+        int top = -1, bottom = -1;
+        for (int row = k.Top - 20; row <= k.Bottom + 20; ++row)
+            if (image.pixel(x + 44, row) == Rgb(59)) {
+                if (top < 0) top = row;
+                bottom = row;
+            }
+        EXPECT_GT(top, k.Top) << "the box reaches above the price pane";
+        EXPECT_LE(bottom, k.Bottom);
+        EXPECT_EQ(bottom - top, 25);
+        // Both figures drawn inside the box, and no dot of the cursor's line between its edges.
+        EXPECT_GT(Count({x + 3, top + 1, x + 44, (top + bottom) / 2}, Rgb(14)), 5) << "the share above";
+        EXPECT_GT(Count({x + 3, (top + bottom) / 2, x + 44, bottom}, Rgb(16)), 5) << "the share below";
+        if (y > top && y < bottom && y != (top + bottom + 1) / 2)
+            EXPECT_EQ(Count({x + 3, y, x + 44, y + 1}, Rgb(59)), 0) << "the line crosses the figures";
+    }
+}
+
 }  // namespace
 
 namespace {

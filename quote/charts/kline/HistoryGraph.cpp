@@ -1039,13 +1039,17 @@ void THistoryGraph::DrawCursor() {
     if (m.Layout == 0 || m.Layout == 3 || m.Layout == 4) DrawVLine(canvas_, x, m.TechRect.Top + 1, m.TechRect.Bottom, C(59));
     if (!m.CursorFollowsMouse || MouseY < m.KLineRect.Top + 1 || MouseY > m.KLineRect.Bottom - 1 || m.Layout > 3) return;
     const auto& k = m.KLineRect;
+    TRect chipBox{};
     if (MouseY > k.Top + 7 && m.ShowChip && m.ChipAbove + m.ChipBelow > 0) {
         const double sum = double(m.ChipAbove) + m.ChipBelow;
         const double a = m.ChipAbove / sum * 100, b = m.ChipBelow / sum * 100;
         bool right = x < k.Right - 56;
         if (m.RegionSelected) right = right && m.BarX(m.RegionEndIndex) < x;
-        const int y = MouseY;
+        // The box stands centred on the mouse's row, but near the pane's top and bottom it moves in
+        // to stay inside: above lies the title, below the volume pane's labels.
+        const int y = std::clamp(MouseY, k.Top + 14, k.Bottom - 13);
         const TRect box = right ? TRect{x + 2, y - 13, x + 45, y + 13} : TRect{x - 42, y - 13, x - 1, y + 13};
+        chipBox = box;
         FillSolidRect(canvas_, box, C(0));
         DrawDotHLine(canvas_, box.Left, box.Top, box.Right - 1, C(59), 3);
         DrawDotHLine(canvas_, box.Left, box.Bottom - 1, box.Right - 1, C(59), 3);
@@ -1060,7 +1064,13 @@ void THistoryGraph::DrawCursor() {
         if (right) Write(x + 10, y + 1, tb);
         else DrawTextRight(canvas_, x - 5, y + 1, tb);
     }
-    DrawDotHLine(canvas_, k.Left + 1, MouseY, k.Right - 1, C(59), 3);
+    // A box moved in off the mouse's row keeps its figures clear of the line.
+    if (chipBox.Right > chipBox.Left && (MouseY != (chipBox.Top + chipBox.Bottom) / 2)) {
+        DrawDotHLine(canvas_, k.Left + 1, MouseY, chipBox.Left - 1, C(59), 3);
+        DrawDotHLine(canvas_, chipBox.Right, MouseY, k.Right - 1, C(59), 3);
+    } else {
+        DrawDotHLine(canvas_, k.Left + 1, MouseY, k.Right - 1, C(59), 3);
+    }
     // The label hangs below the mouse's row, but at the pane's lowest rows it rises to stay
     // beside the pane: below lie the volume pane's own labels.
     const int labelTop = std::min(MouseY, k.Bottom - 14);
