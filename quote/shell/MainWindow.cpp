@@ -346,7 +346,7 @@ platform::LResult TfrmMain::HandleMessage(std::uint32_t msg, platform::WParam wP
             HotKey(wParam, lParam);
             break;
         case WM_NEW_INSTANT_MESSAGE:
-            if (showNewMessage) showNewMessage();
+            if (showNewMessage) showNewMessage(static_cast<std::int32_t>(static_cast<std::uint32_t>(wParam)));
             break;
         case WM_SIM_TRADE_WORKSPACE:
             if (simTrading_) simTrading_->WorkspaceReached();

@@ -122,9 +122,9 @@ public:
     // "通讯设置" link runs it too.
     std::function<bool(QWidget* owner)> runCommunicationSettings;
     // The instant-message list opened from the status line, and the notifier of a new message
-    // (0x54A); supplied by the information windows.
+    // (0x54A, the new message's id as its word parameter); supplied by the information windows.
     std::function<void()> showMessageList;
-    std::function<void()> showNewMessage;
+    std::function<void(std::int32_t id)> showNewMessage;
 
     // For the message timer, from the instant-message part of the program: whether the message
     // index changed, and the request of the message update. Unset: no change, no update request.

@@ -102,17 +102,23 @@ TEST_F(ProgramInfoAgainstSimulator, MessagesNewsAndInfoMinesArriveAfterTheLogin)
     TfrmMain& window = *program_->MainWindow();
     TDataCenter& hub = *GetDataCenter();
 
-    // Today's messages and all messages arrive; each new one pops up a notifier with the newest.
+    // Today's messages and all messages arrive; each new one pops up a notifier of its own: closing
+    // one never uncovers a copy of the same message beneath it.
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         return hub.Info().MessageCount() == files_.todayMessages && hub.Info().AllMessages().Count() == files_.allMessages;
     }));
     ASSERT_TRUE(shelltest::ProcessUntil(
         [&] { return Notifiers(window).size() == files_.todayMessages; }));
+    QStringList shown, today;
     for (TFormPopup* notifier : Notifiers(window)) {
         EXPECT_TRUE(notifier->isVisible());
-        // The closing comment on the composites' day (its words follow the day).
-        EXPECT_TRUE(notifier->TitleLabel()->text().startsWith(QStringLiteral("收盘点评：沪指"))) << notifier->TitleLabel()->text().toStdString();
+        shown << notifier->TitleLabel()->text();
     }
+    for (const TJSXXInfo& m : hub.Info().TodayMessageList().messages) today << QString::fromStdString(platform::GbToUtf8(m.title));
+    shown.sort(), today.sort();
+    EXPECT_EQ(shown, today);
+    // The closing comment on the composites' day (its words follow the day) among them.
+    EXPECT_TRUE(today.filter(QStringLiteral("收盘点评：沪指")).size() == 1) << today.join(' ').toStdString();
     shelltest::SavePicture(Notifiers(window).front()->grab().toImage(), "message-notifier.png");
     EXPECT_EQ(hub.Info().UnreadMessageCount(), files_.todayMessages);
     // Risen from the screen's bottom, the notifiers stop above the status line, which stays seen.

@@ -175,7 +175,10 @@ std::optional<std::int64_t> TInfoService::OnTodayMessages(TInfoService& self, st
         self.CountUnreadMessages();
     }
     TJSXXFile::SaveToFile(file, merge.list);
-    for (std::size_t i = 0; i < merge.announced.size(); ++i) self.hub_.receivers.Post(WM_NEW_INSTANT_MESSAGE);
+    // Each announcement names its message, so each notifier shows its own (two new at once used to
+    // raise two notifiers of the newest).
+    for (const TJSXXInfo& m : merge.announced)
+        self.hub_.receivers.Post(WM_NEW_INSTANT_MESSAGE, static_cast<platform::WParam>(static_cast<std::uint32_t>(m.id)));
     return std::nullopt;
 }
 

@@ -54,8 +54,13 @@ TFrmJSXX* ConnectInfoWindows(TfrmMain& window, IHubServices& hub, std::shared_pt
     TfrmMain* main = &window;
     auto* list = new TFrmJSXX(messages, main);
     window.showMessageList = [list] { list->OpenFromStatusLine(); };
-    window.showNewMessage = [main, messages, list] {
-        const auto newest = messages ? messages->NewestMessage() : std::nullopt;
+    window.showNewMessage = [main, messages, list](std::int32_t id) {
+        if (!messages) return;
+        // The announced message; the newest when it is no longer in today's list.
+        std::optional<TInstantMessage> newest;
+        for (const TInstantMessage& m : messages->TodayMessages())
+            if (m.id == id) newest = m;
+        if (!newest) newest = messages->NewestMessage();
         if (!newest) return;
         auto* notifier = new TPopupMsg(main, main->StatusArea());  // frees itself once its window was closed
         notifier->Window().onOpen = [list = QPointer<TFrmJSXX>(list)](const TInstantMessage& message) {

@@ -24,7 +24,7 @@ public:
     virtual ~IInstantMessageSource() = default;
     virtual std::vector<TInstantMessage> TodayMessages() const = 0;
     virtual std::vector<TInstantMessage> MessageList() const = 0;
-    // The newest message, for the notifier; none when there is none.
+    // The newest message, for a notifier whose message has left today's list; none when there is none.
     virtual std::optional<TInstantMessage> NewestMessage() const = 0;
     virtual void MarkMessageRead(std::int32_t id) = 0;
 };
