@@ -23,8 +23,12 @@ protected:
         // folder under it), with the test's name for whoever looks into the folder.
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '-');
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / ("velmora-outside-" + name + "-XXXXXX")).string();
+        // A death test's child runs the test again from its start and dies without a tear-down: it
+        // makes its folder inside one named after its parent, which the parent removes.
+        const bool deathTestChild = !GTEST_FLAG_GET(internal_run_death_test).empty();
+        const std::filesystem::path base = deathTestChild ? ChildrenOf(getppid()) : std::filesystem::temp_directory_path();
+        std::filesystem::create_directories(base, error);
+        std::string pattern = (base / ("velmora-outside-" + name + "-XXXXXX")).string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << pattern;
         root_ = pattern;
         std::filesystem::create_directories(root_ / "System");
@@ -35,11 +39,16 @@ protected:
         if (!cwd_.empty()) std::filesystem::current_path(cwd_, error);
         platform::SetRootFolder(previousRoot_);
         std::filesystem::remove_all(root_, error);
+        std::filesystem::remove_all(ChildrenOf(getpid()), error);
     }
 
     std::filesystem::path root_;
 
 private:
+    static std::filesystem::path ChildrenOf(pid_t parent) {
+        return std::filesystem::temp_directory_path() / ("velmora-outside-children-of-" + std::to_string(parent));
+    }
+
     std::filesystem::path cwd_;
     std::filesystem::path previousRoot_;
 };
