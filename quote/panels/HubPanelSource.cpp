@@ -36,6 +36,7 @@ TPanelQuote THubPanelSource::Quote(std::int64_t code) const {
         quote.bestAsk = record.bestAsk;
         quote.orderQueues = record.orderQueues;
         quote.deals = record.deals;
+        quote.tickSegments = record.tickSegments;
         quote.cancelledBuys = record.cancelledBuys;
         quote.cancelledSells = record.cancelledSells;
     }

@@ -130,16 +130,38 @@ void TRecordListPanel::PaintRows(const std::vector<TRecordRow>& records) {
 TBargainPanel::TBargainPanel(TCanvas& canvas, IPanelHub& hub)
     : TRecordListPanel(canvas, hub, {QStringLiteral("成交明细"), 92, 0, false}) {}
 
+bool TBargainPanel::ShowsLevel2Ticks() const {
+    return snapshot_.code != 0 && !snapshot_.isIndex && snapshot_.item.market == common::kMarketShanghai &&
+           hub_.Level2Shanghai();
+}
+
 void TBargainPanel::Paint() {
     TRecordListPanel::Paint();
     // The rows stay on the newest trades; the bar only keeps a range for the wheel to move in.
     const int rows = RowHeight() > 0 ? std::max(0, (Height() - 20) / RowHeight()) : 0;
-    const int count = static_cast<int>(snapshot_.deals.Size());
-    scrollBar_->SetMax(std::max(0, count - rows));
+    const TL2FullTransAll& segments = snapshot_.tickSegments;
+    const std::size_t trades = !ShowsLevel2Ticks() ? snapshot_.deals.Size()
+                               : segments.Empty()  ? 0
+                                                   : segments.Back().ticks.Size();
+    scrollBar_->SetMax(std::max(0, static_cast<int>(trades) - rows));
     scrollBar_->SetLargeChange(rows);
 }
 
-std::vector<TRecordRow> TBargainPanel::Records(std::size_t newest) const { return RowsOf(snapshot_.deals, newest); }
+std::vector<TRecordRow> TBargainPanel::Records(std::size_t newest) const {
+    if (!ShowsLevel2Ticks()) return RowsOf(snapshot_.deals, newest);
+    if (snapshot_.tickSegments.Empty()) return {};
+    // A tick as the hub makes a trade of it: a sell-initiated one (direction's top bit) is marked in
+    // its time word.
+    const TL2FullTransList& ticks = snapshot_.tickSegments.Back().ticks;
+    std::vector<TRecordRow> rows;
+    const std::size_t count = std::min(newest, ticks.Size());
+    rows.reserve(count);
+    for (std::size_t i = ticks.Size() - count; i < ticks.Size(); ++i) {
+        const auto time = static_cast<std::int32_t>(ticks[i].time);
+        rows.push_back({(ticks[i].direction & 0x80) != 0 ? time + kSideBase : time, ticks[i].price, ticks[i].volume});
+    }
+    return rows;
+}
 
 void TBargainPanel::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TRecordListPanel::MouseDown(button, shift, x, y);

@@ -83,6 +83,12 @@ public:
 
 protected:
     std::vector<TRecordRow> Records(std::size_t newest) const override;
+
+private:
+    // While the Level-2 preference is on the hub keeps a Shanghai share's trades as its Level-2
+    // ticks only (its trade list stays empty): the list shows the newest segment's ticks then.
+    // Else, and for a Shenzhen share (whose trade list is made from those ticks), the trade list.
+    bool ShowsLevel2Ticks() const;
 };
 
 // "撤买单明细" and "撤卖单明细": each refresh asks for the cancellations after those held.

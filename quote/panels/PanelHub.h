@@ -33,6 +33,7 @@ struct TPanelQuote {
     TL2OrderQueueTrans bestAsk;   // and at the best ask
     TSZTransAllData orderQueues;  // the full order queues, bid side first
     TDealDataList deals;          // the day's trades, oldest first
+    TL2FullTransAll tickSegments; // the Level-2 ticks (shares the hub's arrays)
     TL2CancelDetailList cancelledBuys;
     TL2CancelDetailList cancelledSells;
     TL2LocadMinuteList minutes;   // an index's minutes of today (shares the hub's array)

@@ -237,14 +237,17 @@ void TControlCenter::Focus(QWidget* view) {
   view->setFocus();
 }
 
-void TControlCenter::ShowChildWindow(TChildWindowType type) {
+void TControlCenter::ShowChildWindow(TChildWindowType type) { ShowView(type, false); }
+
+void TControlCenter::ShowView(TChildWindowType type, bool bringForward) {
   if (chart_) chart_->EndDrawingTool();
-  const bool changed = type != currentView_;
-  if (changed) {
+  const bool switched = type != currentView_;
+  if (switched) {
     DeactivateView(currentView_);
     currentView_ = type;
     PushWindowType(type);
   }
+  const bool changed = switched || bringForward;
   if (type != cwtStockInfo && theme_->SchemeIndex() != quoteScheme_) ApplyColorScheme(quoteScheme_);
 
   UpdatesLock lock(mdiArea_ ? mdiArea_->window() : nullptr);
@@ -262,7 +265,7 @@ void TControlCenter::ShowChildWindow(TChildWindowType type) {
       SetViewActive(view, true);
       if (changed) Focus(view);
       // The chart leaves mode 5, ends a drawing tool after a switch and follows the current security.
-      if (chart_) chart_->Shown(changed);
+      if (chart_) chart_->Shown(switched);
       RepaintGraph();
       break;
     case cwtMultiGraph:
@@ -339,6 +342,17 @@ QWidget* TControlCenter::ShowFeatureView(const std::string& name, const TViewCre
   SetViewActive(view, true);
   Focus(view);
   return view;
+}
+
+void TControlCenter::PutAwayFeatureView(QWidget* view) {
+  auto* window = view ? qobject_cast<QMdiSubWindow*>(view->parentWidget()) : nullptr;
+  if (!window || window->isHidden()) return;
+  const bool inFront = mdiArea_ && mdiArea_->activeSubWindow() == window;
+  SetViewActive(view, false);
+  window->hide();
+  // The current kind stayed the same under the feature's view, so showing it again switches
+  // nothing: it is brought forward as after a switch.
+  if (inFront) ShowView(currentView_, true);
 }
 
 void TControlCenter::PushWindowType(TChildWindowType type) {

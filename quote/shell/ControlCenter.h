@@ -115,6 +115,7 @@ class TControlCenter final : public IFeatureRegistry, public ICommandHub {
   // time, kept under `name`, shown maximised in the MDI area and focused. The current kind and
   // its history stay as they are. nullptr without an MDI area or a view.
   QWidget* ShowFeatureView(const std::string& name, const TViewCreator& creator) override;
+  void PutAwayFeatureView(QWidget* view) override;
   QWidget* FeatureView(const std::string& name) const;
   void PushWindowType(TChildWindowType type);
   TChildWindowType PopWindowType();
@@ -200,6 +201,9 @@ class TControlCenter final : public IFeatureRegistry, public ICommandHub {
   static int ViewSlot(TChildWindowType type);
   void SetViewActive(QWidget* view, bool active);
   void Focus(QWidget* view);
+  // The switch to a kind; `bringForward` puts the view in front (and focuses it) as a switch does
+  // also when the kind is the current one.
+  void ShowView(TChildWindowType type, bool bringForward);
   static void Post(const std::atomic<platform::WindowHandle>& window, std::uint32_t msg, platform::WParam wParam = 0);
   // Shows a scheme without making it the configured one (the fundamentals views' fixed schemes).
   void ShowScheme(int scheme);

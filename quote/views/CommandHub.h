@@ -34,6 +34,9 @@ public:
     // A feature's view outside the kinds: made by `creator` the first time, kept under `name`,
     // shown maximised in the MDI area and focused. nullptr without an MDI area or a view.
     virtual QWidget* ShowFeatureView(const std::string& name, const TViewCreator& creator) = 0;
+    // Puts a feature's view away (hidden, its refresh stopped); when it was in front, the current
+    // view comes forward again.
+    virtual void PutAwayFeatureView(QWidget* view) = 0;
 
 protected:
     ~ICommandHub() = default;

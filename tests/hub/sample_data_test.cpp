@@ -732,6 +732,49 @@ TEST(SampleMovingDay, DealStatisticsAddUpToTheTradesOfTheMoves) {
     }
 }
 
+// The order queues stand at the market's moment: no level is stamped after it, neither at the close
+// nor beside moving quotes, before the first move, on the way or after the last, for a level of the
+// full queues or the orders at one price.
+TEST(SampleMovingDay, TheQueuesAreStampedNoLaterThanTheMarketsRound) {
+    const sim::SampleMarket market;
+    const auto day = std::make_shared<const sim::MarketDay>(market);
+    const auto motion = std::make_shared<sim::QuoteMotion>(true);
+    const sim::Level2Day closed(day);
+    const sim::Level2Day moving(day, sim::QuoteMotion::LastMoveTime(), motion);
+    struct Case {
+        const char* when;
+        const sim::Level2Day& level2;
+        int rounds;  // the market moved this many rounds before
+    };
+    const Case cases[] = {{"at the close", closed, 0},
+                          {"before the first move", moving, 0},
+                          {"at 14:32:54", moving, 119},
+                          {"after the last move", moving, sim::QuoteMotion::kLastRound + 2}};
+    int moved = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        for (; moved < c.rounds; ++moved) motion->Next(0);
+        const std::int32_t now = &c.level2 == &closed ? sim::Level2Day::kCloseTime : motion->Current().time;
+        for (const auto& [code, place] : {std::pair{"600000", common::kMarketShanghai},
+                                          std::pair{"600084", common::kMarketShanghai},
+                                          std::pair{"000001", common::kMarketShenzhen}}) {
+            const SampleSecurity* s = market.Find(code, place);
+            ASSERT_NE(s, nullptr) << code;
+            for (const bool bid : {true, false}) {
+                SCOPED_TRACE(std::string(code) + (bid ? " bids" : " asks"));
+                const auto levels = c.level2.FullQueue(*s, bid);
+                ASSERT_EQ(levels.size(), std::size_t(sim::Level2Day::kFullQueueLevels));
+                std::int32_t latest = 0;
+                for (const auto& level : levels) latest = std::max(latest, level.time);
+                EXPECT_LE(latest, now);
+                const auto orders = c.level2.OrdersAt(*s, bid ? 0 : 1, levels[3].price);
+                ASSERT_GT(orders.totalOrders, 0);
+                EXPECT_LE(orders.time, now);
+            }
+        }
+    }
+}
+
 // 委托成交榜 of either side (委买 and 委卖) counts the day's orders: no share cancels more lots than it
 // placed on that side, nor cancels one order bigger than all its cancellations; at the close and
 // beside moving quotes, before the moves and after the last one.

@@ -281,6 +281,38 @@ TEST_F(RecordListTest, MarksPricesAndDecimals) {
     EXPECT_EQ(ticks.DrawnRows()[0].volume, "0");
 }
 
+// While the Level-2 preference is on the hub keeps no trade list for a Shanghai share, only its
+// ticks: the list shows the newest segment's ticks, a sell-initiated one marked down. With the
+// preference off, and for a Shenzhen share, it shows the trade list.
+TEST_F(RecordListTest, AShanghaiShareUnderLevel2ShowsItsNewestTicks) {
+    const std::int64_t shanghai = TestCode(0x600000, 1, 2);
+    TPanelQuote& quote = hub.AddStock(MakeItem(shanghai, 1, 2, 10.0f, "浦发银行"));
+    quote.tickSegments = TL2FullTransAll({
+        {0, TL2FullTransList({{93000, 9.0f, 100, 1}})},
+        {250, TL2FullTransList({{145650, 10.02f, 300, 1}, {145650, 10.01f, 500, 255}, {145653, 9.99f, 700, 0}})},
+    });
+    quote.deals = TDealDataList({{93000, 9.0f, 100}});  // kept from an earlier run with the preference off
+    Quote().tickSegments = quote.tickSegments;
+    ticks.SetBoundsRect(Bounds(10, 10, 185, 200));
+    hub.level2Shanghai = true;
+    PaintTicks(shanghai);
+    std::vector<std::vector<QString>> shown;
+    for (const auto& row : ticks.DrawnRows()) shown.push_back({row.time, row.price, row.volume, row.mark});
+    EXPECT_EQ(shown, (std::vector<std::vector<QString>>{{"14:56:50", "10.02", "3", "↑"},
+                                                        {"14:56:50", "10.01", "5", "↓"},
+                                                        {"14:56:53", "9.99", "7", "↑"}}));
+    EXPECT_EQ(ticks.DrawnRows()[1].markColor, Scheme(16));
+
+    hub.level2Shanghai = false;
+    PaintTicks(shanghai);
+    ASSERT_EQ(ticks.DrawnRows().size(), 1u);
+    EXPECT_EQ(ticks.DrawnRows()[0].time, "09:30:00");
+    hub.level2Shanghai = true;
+    SetDeals(2);
+    PaintTicks(code);  // Shenzhen: its trade list
+    EXPECT_EQ(ticks.DrawnRows().size(), 2u);
+}
+
 TEST_F(RecordListTest, TheWheelMovesTheBarButNotTheRows) {
     ticks.SetBoundsRect(Bounds(10, 10, 185, 200));
     SetDeals(100);

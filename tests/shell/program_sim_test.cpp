@@ -39,6 +39,8 @@
 #include "quote/hub/store/UserProfile.h"
 #include "quote/lists/details/MinuteDealView.h"
 #include "quote/panels/DrawUtils.h"
+#include "quote/panels/Level2RecordLists.h"
+#include "quote/panels/PkPanelGraph.h"
 #include "quote/shell/AboutBox.h"
 #include "quote/shell/ControlCenter.h"
 #include "quote/shell/LoginDialog.h"
@@ -346,6 +348,64 @@ TEST_F(ProgramAgainstSimulator, TheTypedCommandOpensTheOrderBookOfTheCurrentShar
     const QByteArray pictures = qgetenv("VELMORA_PICTURES_DIR");
     if (!pictures.isEmpty()) {
         EXPECT_TRUE(grab.save(QString::fromLocal8Bit(pictures) + "/order-book-view.png"));
+    }
+}
+
+// The order book's 成交明细 lists a share's newest trades as the server's ticks tell them, a Shanghai
+// share's too: with the Level-2 preference on, as every login sets it, the hub keeps a Shanghai
+// share's trades as its Level-2 ticks only.
+TEST_F(ProgramAgainstSimulator, TheOrderBookListsTheNewestLevel2TradesOfShanghaiAndShenzhenShares) {
+    StartAndLogIn();
+    ASSERT_FALSE(seen_.stillOpen) << seen_.status.toStdString();
+    TDataCenter& hub = *GetDataCenter();
+    ASSERT_TRUE(hub.Config()->GetLevel2SH());
+    TControlCenter& center = *GetControlCenter();
+    const sim::Level2Day level2(std::make_shared<const sim::MarketDay>(sample_));
+    for (const auto& [code, market] :
+         {std::pair{"600000", common::kMarketShanghai}, std::pair{"000001", common::kMarketShenzhen}}) {
+        SCOPED_TRACE(code);
+        const sim::SampleSecurity* share = sample_.Find(code, market);
+        ASSERT_NE(share, nullptr);
+        const std::int64_t inner = share->InnerCode();
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            auto lock = hub.Tables().Lock();
+            return hub.Tables().FindSecurity(inner) >= 0;
+        }));
+        center.SelectSecurity(inner);
+        ASSERT_TRUE(hub.Verbary()->Execute(kOrderBookCommand));
+        auto* view = dynamic_cast<TfrmOrderBook*>(center.FeatureView(kOrderBookViewName));
+        ASSERT_NE(view, nullptr);
+        const TBargainPanel& list = view->Host().Graph().Container().TickList();
+        // The rows the newest ticks make: time (numbered within a second), price, lots, direction.
+        const auto ticks = level2.Ticks(*share);
+        const auto expected = [&](std::size_t rows) {
+            std::vector<std::int32_t> times;
+            std::vector<QStringList> shown;
+            for (std::size_t i = ticks->size() - rows; i < ticks->size(); ++i) {
+                const sim::Level2Day::Tick& tick = (*ticks)[i];
+                times.push_back(tick.time + (tick.direction == 255 ? 1000000 : 0));
+                shown.push_back({QString(), QString::number(double(tick.price), 'f', 2),
+                                 QString::number(std::lround(tick.lots)),
+                                 tick.direction == 255 ? QStringLiteral("↓") : QStringLiteral("↑")});
+            }
+            const std::vector<QString> texts = RecordTimeTexts(times);
+            for (std::size_t i = 0; i < shown.size(); ++i) shown[i][0] = texts[i];
+            return shown;
+        };
+        std::vector<QStringList> drawn;
+        QElapsedTimer sinceRefresh;
+        sinceRefresh.start();
+        const bool listed = shelltest::ProcessUntil([&] {
+            if (sinceRefresh.elapsed() > 300) {
+                view->RefreshData();
+                sinceRefresh.restart();
+            }
+            view->grab();
+            drawn.clear();
+            for (const auto& row : list.DrawnRows()) drawn.push_back({row.time, row.price, row.volume, row.mark});
+            return drawn.size() > 10 && drawn == expected(drawn.size());
+        }, 60000);
+        EXPECT_TRUE(listed) << drawn.size() << " rows";
     }
 }
 

@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWindow>
@@ -63,6 +65,7 @@
 #include "quote/panels/ColorTheme.h"
 #include "quote/panels/DrawUtils.h"
 #include "quote/panels/Level2Window.h"
+#include "quote/views/orderbook/OrderBookView.h"
 #include "shell/ClientOnDesktop.h"
 #include "shell/OnDesktop.h"
 #include "shell/ProgramAgainstSimulatorsTest.h"
@@ -636,6 +639,67 @@ TEST_F(TypingOnDesktop, TheStripsStatisticsTabOpensTheWindowAtOnce) {
     ASSERT_TRUE(input_.Click(*view, at)) << input_.Failure().toStdString();
     EXPECT_FALSE(strip.StatWindow()->isVisible());
     EXPECT_EQ(strip.Tabs().TabIndex(), before);
+}
+
+// "L2" typed over a share's chart opens its order book in front; a click on the book's "返回" brings
+// back the chart it came from, drawn where the book was, under the chart's caption. Then F5, the
+// toolbar's 分时 and a typed code each show their chart in front.
+TEST_F(TypingOnDesktop, TheOrderBooksReturnBringsBackTheChart) {
+    TfrmMain* window = StartOnThePriceTable();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(shelltest::ChooseTyped(input_, *window, sample_, "600000")) << input_.Failure().toStdString();
+    TControlCenter& center = *GetControlCenter();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return center.CurrentView() == cwtGraph && shelltest::ActiveView(*window); }));
+    auto* chart = dynamic_cast<TfrmGraph*>(center.View(cwtGraph));
+    ASSERT_NE(chart, nullptr);
+    TGraphHolder& holder = chart->Holder();
+    // The chart in front as the screen shows it: its window the area's front one, wholly exposed,
+    // and the screen there drawn (lines, figures), not left in the background colour.
+    const auto chartInFront = [&] {
+        if (shelltest::ActiveView(*window) != chart || chart->visibleRegion().boundingRect() != chart->rect())
+            return false;
+        const QImage screen = shelltest::OnScreen(*window);
+        const QRect area(chart->mapTo(window, QPoint(0, 0)), chart->size());
+        const TColor background = chart->Colors()[0];
+        int drawn = 0, all = 0;
+        for (int y = area.top(); y <= area.bottom(); y += 2)
+            for (int x = area.left(); x <= area.right(); x += 2, ++all)
+                drawn += shelltest::PixelAt(screen, x, y) != background;
+        return drawn * 100 > all;
+    };
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return holder.GetMode() == kMinuteMode && chartInFront(); }));
+    const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
+    const QString caption = QStringLiteral("[分时走势 :: ") +
+                            QString::fromStdString(platform::GbToUtf8(GetDataCenter()->Tables().GetSecurityName(pufa))) +
+                            QStringLiteral("]");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return window->windowTitle().contains(caption); }))
+        << window->windowTitle().toStdString();
+
+    ASSERT_TRUE(input_.Type("L2") && input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
+    auto* book = dynamic_cast<TfrmOrderBook*>(center.FeatureView(kOrderBookViewName));
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        return shelltest::ActiveView(*window) == book && book->Host().width() > 900 &&
+               window->windowTitle().contains(QStringLiteral("Level-2委托队列"));
+    })) << window->windowTitle().toStdString();
+    const TRect bounds = book->Host().Graph().OuterRect();
+    ASSERT_TRUE(input_.Click(book->Host(), QPoint(bounds.Right - 20, bounds.Top + 16))) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return !book->isVisible() && chartInFront(); })) << "the area stays blank";
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return window->windowTitle().contains(caption); }))
+        << window->windowTitle().toStdString();
+    EXPECT_EQ(center.CurrentView(), cwtGraph);
+
+    ASSERT_TRUE(input_.Press(Qt::Key_F5)) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return holder.GetMode() == kKLineMode && chartInFront(); })) << "F5";
+    QToolButton* minute = nullptr;
+    for (QToolButton* button : window->ToolBar()->findChildren<QToolButton*>())
+        if (button->text() == QStringLiteral("分时")) minute = button;
+    ASSERT_NE(minute, nullptr);
+    ASSERT_TRUE(input_.Click(*minute)) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return holder.GetMode() == kMinuteMode && chartInFront(); })) << "分时";
+    const std::int64_t other = sample_.Find("600084", 1)->InnerCode();
+    ASSERT_TRUE(input_.Click(*chart) && input_.Type("600084") && input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return holder.GetSecurity() == other && chartInFront(); })) << "a typed code";
 }
 
 // Over the home page, once clicked, the function keys work as elsewhere and a typed code opens the

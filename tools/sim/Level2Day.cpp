@@ -407,6 +407,9 @@ std::vector<Level2Day::QueueLevel> Level2Day::FullQueue(const SampleSecurity& se
         last = ticks->empty() ? day_->Minutes(security)[MarketDay::kFirstTrade].price : ticks->back().price;
     }
     const auto book = day_->OrderBook(security, last);
+    // Each level was last changed within the ten minutes before the moment the queues stand at: the
+    // clock, or beside moving quotes the market's newest round (the clock is where the moves stop).
+    const std::int32_t now = Moving() ? motion_->Current().time : clock_;
     SeededRandom random(Level2DaySeedOf(security, clock_, bid ? 41 : 42));
     const double base = MarketDay::LotsPerMinute(security);
     std::vector<QueueLevel> levels;
@@ -424,7 +427,7 @@ std::vector<Level2Day::QueueLevel> Level2Day::FullQueue(const SampleSecurity& se
         }
         const auto total = booked ? static_cast<std::int32_t>(bid ? book.bidLots[level] : book.offerLots[level])
                                   : static_cast<std::int32_t>(std::floor(base * random.Range(0.05, 0.6)) + 1);
-        q.time = AddSeconds(clock_, -random.Below(600));
+        q.time = AddSeconds(now, -random.Below(600));
         q.increment = random.Below(200) - 100;
         q.orders = OrdersOf(total, random);
         q.totalLots = total;

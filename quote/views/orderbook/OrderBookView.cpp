@@ -1,7 +1,6 @@
 // The order-book view: the panels over the program's hub, its refresh and its typed command.
 #include "quote/views/orderbook/OrderBookView.h"
 
-#include <QMdiSubWindow>
 #include <QVBoxLayout>
 
 #include "quote/hub/HubServices.h"
@@ -13,17 +12,16 @@
 
 namespace velmora {
 
-TfrmOrderBook::TfrmOrderBook(IHubServices& hub, QWidget* parent) : TfrmBaseMDI(parent), hub_(hub) {
+TfrmOrderBook::TfrmOrderBook(IHubServices& hub, ICommandHub& commandHub, QWidget* parent)
+    : TfrmBaseMDI(parent), hub_(hub) {
     setWindowTitle(QStringLiteral("Level-2委托队列"));
     source_ = std::make_unique<THubPanelSource>(hub, [this] { return Handle(); });
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     host_ = new TOrderBookHost(*source_, this);
     host_->Strip().Tabs().Control = host_;
-    // "返回" puts the view away; the view under it comes forward and the typed command brings it back.
-    host_->OnReturn = [this] {
-        if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget())) window->hide();
-    };
+    // "返回" puts the view away and the view it covered comes forward; the typed command brings it back.
+    host_->OnReturn = [this, &commandHub] { commandHub.PutAwayFeatureView(this); };
     layout->addWidget(host_);
     setFocusProxy(nullptr);
 }
@@ -47,7 +45,8 @@ void TfrmOrderBook::RefreshData() {
 void RegisterOrderBookFeature(IFeatureRegistry& registry) {
     ICommandHub& commandHub = registry.CommandHub();
     registry.AddCommand(kOrderBookCommand, [&commandHub](const std::string&) {
-        commandHub.ShowFeatureView(kOrderBookViewName, [] { return new TfrmOrderBook(ProgramHub()); });
+        commandHub.ShowFeatureView(kOrderBookViewName,
+                                   [&commandHub] { return new TfrmOrderBook(ProgramHub(), commandHub); });
     });
 }
 

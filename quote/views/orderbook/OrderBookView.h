@@ -10,6 +10,7 @@
 
 namespace velmora {
 
+class ICommandHub;
 class IFeatureRegistry;
 class IHubServices;
 
@@ -18,12 +19,13 @@ inline constexpr char kOrderBookCommand[] = "L2";
 inline constexpr char kOrderBookViewName[] = "orderbook";
 
 // The order-book panel and the Level-2 strip of the hub's current security. Its refresh asks
-// for the full order queues and the strip's data; a repaint shows what has arrived.
+// for the full order queues and the strip's data; a repaint shows what has arrived. The panel's
+// "返回" puts it away through the command hub, which brings back the view it covered.
 class TfrmOrderBook : public TfrmBaseMDI {
  public:
   static constexpr std::int32_t kNewestTicks = 200;
 
-  explicit TfrmOrderBook(IHubServices& hub, QWidget* parent = nullptr);
+  TfrmOrderBook(IHubServices& hub, ICommandHub& commandHub, QWidget* parent = nullptr);
   ~TfrmOrderBook() override;
 
   void RefreshData() override;

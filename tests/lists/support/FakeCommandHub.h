@@ -24,6 +24,7 @@ public:
     void RefreshView(QWidget*) override {}
     void PostRepaint(velmora::TChildWindowType) override {}
     QWidget* ShowFeatureView(const std::string&, const velmora::TViewCreator&) override { return nullptr; }
+    void PutAwayFeatureView(QWidget*) override {}
 
     std::vector<velmora::TCommandId> Ids() const {
         std::vector<velmora::TCommandId> ids;
