@@ -56,14 +56,6 @@ std::vector<TField<Fund>> FieldsOf(bool closedEnd) {
 
 }  // namespace
 
-std::vector<double> RelativeLine(const std::vector<double>& values) {
-    // An oldest value of 0 ends the page's fill: no line, not one from a later row.
-    if (values.empty() || static_cast<float>(values.back()) == 0) return {};
-    std::vector<double> line = GrowthLine(values);
-    for (double& v : line) v = static_cast<float>(v / 100 + 1);
-    return line;
-}
-
 const std::vector<TField<Fund>>& TFundGSYJFrame::Fields(Kind kind) {
     static const std::vector<TField<Fund>> closedEnd = FieldsOf(true), openEnd = FieldsOf(false);
     return kind == ClosedEnd ? closedEnd : openEnd;
@@ -144,7 +136,8 @@ void TFundGSYJFrame::FillData() {
     const f10::TFundGSYJData& rec = data ? *data : empty;
     const QString company = ConvertText(rec.Company.Text());
     lineTitle_->setText(data ? " " + company + U("旗下各基金平均单位净值变化趋势图 ") : QString());
-    // Each chart relative to its oldest point; a zero there leaves that chart empty only.
+    // Each chart the average unit net values in yuan, the unit its title names; a series with
+    // no value at its oldest point leaves that chart empty only.
     const std::vector<f10::TFundGSYJ_Compare>* series[KindCount] = {&rec.ClosedEnd, &rec.OpenEnd};
     const char* kinds[KindCount] = {"封闭式基金", "开放式基金"};
     for (int k = 0; k < KindCount; ++k) {
@@ -154,13 +147,12 @@ void TFundGSYJFrame::FillData() {
         model.reversed = true;  // rows come newest first: the oldest at the left
         model.valueFormat = U("0.00");
         TChartSeries line{TSeriesKind::Line, U("累计净值"), WinColor(255), {}};
-        std::vector<double> values;
-        for (const auto& row : *series[k]) values.push_back(row.AverageValue);
-        const std::vector<double> relative = RelativeLine(values);
-        for (std::size_t i = 0; i < relative.size(); ++i)
-            line.points.push_back({relative[i],
+        const auto& rows = *series[k];
+        const bool drawn = !rows.empty() && rows.back().AverageValue != 0;
+        for (std::size_t i = 0; drawn && i < rows.size(); ++i)
+            line.points.push_back({rows[i].AverageValue,
                                    QString::fromStdString(f10::TTimeUtil::DateToSepText(
-                                       '-', f10::TTimeUtil::IntToDate((*series[k])[i].Date))),
+                                       '-', f10::TTimeUtil::IntToDate(rows[i].Date))),
                                    line.colour});
         model.series = {line};
         charts_[k]->SetModel(model);

@@ -1,5 +1,5 @@
 // The management company's results: the average unit net value of its closed-end and open-end
-// funds relative to the oldest point, and its funds of both kinds with totals.
+// funds in yuan, and its funds of both kinds with totals.
 #pragma once
 
 #include <QString>
@@ -15,10 +15,6 @@
 class QLabel;
 
 namespace corvane {
-
-// A series relative to its oldest point (its last row), which is 1: (v - base) / base + 1 in
-// single precision; empty when the base is 0.
-std::vector<double> RelativeLine(const std::vector<double>& values);
 
 class TFundGSYJFrame : public TChildBaseFrame {
 public:

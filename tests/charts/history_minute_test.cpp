@@ -211,6 +211,7 @@ protected:
         index = TestCode(1, common::kMarketShanghai, common::kKindIndex);
         hub.Add(MakeItem(stock, common::kMarketShanghai, common::kKindAShare, 10.0f, "浦江股份"));
         hub.Add(MakeItem(index, common::kMarketShanghai, common::kKindIndex, 3000.0f, "上证指数"));
+        hub.Add(MakeItem(fund, common::kMarketShanghai, common::kKindFund, 1.0f, "货币基金"));
     }
     void Draw(std::int64_t code, float pc, const std::vector<TL2LocadMinuteData>& minutes) {
         graph = std::make_unique<THistoryMinuteGraph>(canvas, code, hub);
@@ -221,11 +222,19 @@ protected:
         Paint([&] { graph->Paint(); });
     }
     TColor Scheme(int i) const { return TColorTheme::Scheme(0)[std::size_t(i)]; }
+    // A dotted gridline (colour 84) or the frame's line (colour 3) at the row, or a pixel off it:
+    // the labels are placed from the previous-close line, the lines from the top, each rounded.
+    bool OnGridline(int x, int row) const {
+        for (int y = row - 1; y <= row + 1; ++y)
+            for (int dx : {0, 1})
+                if (At(x + dx, y) == Scheme(84) || At(x + dx, y) == Scheme(3)) return true;
+        return false;
+    }
     static constexpr int kR = 533, kB = 394, kX0 = 62, kW = kR - 122, kC = kB - 35;
 
     std::shared_ptr<TColorTheme> theme = TColorTheme::Create();
     FakeMinuteHub hub;
-    std::int64_t stock = 0, index = 0;
+    std::int64_t stock = 0, index = 0, fund = TestCode(510011, common::kMarketShanghai, common::kKindFund);
     std::unique_ptr<THistoryMinuteGraph> graph;
 };
 
@@ -281,6 +290,41 @@ TEST_F(HistoryGraph, AnIndexsPriceLineStartsAtRecord10) {
         for (int x = kX0 + 1; x < kR - 62; ++x) line += At(x, y) == Scheme(21) ? 1 : 0;
     EXPECT_EQ(line, 0);
     EXPECT_FLOAT_EQ(graph->MaxVolume, 100);
+}
+
+TEST_F(HistoryGraph, EveryPriceLabelIsThePriceOfItsGridline) {
+    struct Case {
+        const char* what;
+        bool isFund;
+        float pc, high, low;
+        double tick;
+    } cases[] = {
+        {"a money-market fund on a quiet day", true, 1.000f, 1.001f, 0.999f, 0.001},
+        {"a share on a quiet day", false, 10.00f, 10.03f, 9.98f, 0.01},
+        {"a share moving 3.7 %", false, 10.00f, 10.37f, 9.80f, 0.01},
+    };
+    const int third = kC / 3, ym = 20 + third;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<TL2LocadMinuteData> minutes{{c.high, c.high, 100, 1}, {c.low, c.low, 100, 1}};
+        Draw(c.isFund ? fund : stock, c.pc, minutes);
+        image.fill(Qt::black);
+        Paint([&] { graph->Paint(); });  // the grid count of this height
+        const int n = graph->GridCount;
+        ASSERT_EQ(n, 4);
+        int prices = 0;
+        for (const auto& t : graph->DrawnTexts()) {
+            if (t.x != 59 || (t.color != Scheme(kRiseColor) && t.color != Scheme(kFallColor))) continue;
+            ++prices;
+            const int row = t.y + 8;
+            const int k = int(SafeRound(double(ym - row) * n / third));
+            ASSERT_EQ(std::abs(ym - row), int(SafeRound(double(std::abs(k)) * third / n))) << t.text.toStdString();
+            EXPECT_TRUE(OnGridline(kX0 + 150, row)) << t.text.toStdString();
+            EXPECT_NEAR(t.text.toDouble(), c.pc + k * (graph->TopPrice - c.pc) / n, c.tick / 100)
+                << t.text.toStdString() << " at k " << k;
+        }
+        EXPECT_EQ(prices, 2 * n);
+    }
 }
 
 TEST_F(HistoryGraph, TheSidePanelsChartIsTheSameChartWithoutItsTitle) {

@@ -144,12 +144,14 @@ TEST_F(MinuteChart, PriceRangesFollowTheDayTheTicksAndTheTunnel) {
         float offerAbove;  // an average offer price (0: none)
         double top;
     } cases[] = {
-        // Flat days: N ticks when they reach beyond 1 %, else 1 % (N = 3 before the first paint).
-        {"flat, 1 % wider", 1, 10.0f, 10.0f, 10.0f, false, 0, 10.10},
+        // Flat days: N ticks when they reach beyond 1 %, else 1 % (N = 3 before the first paint);
+        // every half-span then up to a whole number of ticks a gridline (3 ticks here).
+        {"flat, 1 % wider", 1, 10.0f, 10.0f, 10.0f, false, 0, 10.12},
         {"flat, ticks wider", 1, 1.00f, 1.00f, 1.00f, false, 0, 1.03},
         {"flat, three decimals", 4, 0.100f, 0.100f, 0.100f, false, 0, 0.103},
-        {"a real day", 1, 10.0f, 10.5f, 9.8f, false, 0, 10.5},
-        {"tunnel off ignores the offers", 1, 10.0f, 10.5f, 9.8f, false, 10.9f, 10.5},
+        {"a real day", 1, 10.0f, 10.5f, 9.8f, false, 0, 10.51},
+        {"a real day on whole ticks a line", 1, 10.0f, 10.48f, 9.8f, false, 0, 10.48},
+        {"tunnel off ignores the offers", 1, 10.0f, 10.5f, 9.8f, false, 10.9f, 10.51},
         {"tunnel widens", 1, 10.0f, 10.5f, 9.8f, true, 10.9f, 10.9},
     };
     for (const Case& c : cases) {
@@ -332,6 +334,68 @@ TEST_F(MinuteChart, TimeLabelsAndPriceLabelsFollowTheScale) {
     Select(index);
     PaintChart();
     EXPECT_NE(Text(QStringLiteral("09:31")), nullptr);
+}
+
+TEST_F(MinuteChart, EveryPriceLabelIsThePriceOfItsGridline) {
+    // A chart tall enough for 8 gridlines a half (C = 645), as a full-screen chart has.
+    const int bottom = 700, ym = kT + 20 + (bottom - kT - 55) / 3, third = (bottom - kT - 55) / 3;
+    image = QImage(kR + 20, bottom + 20, QImage::Format_RGB32);
+    struct Case {
+        const char* what;
+        std::uint8_t kind;
+        float pc, high, low;
+        double tick;
+        bool percentsExact;  // the previous close a power of ten: every percent label exact too
+    } cases[] = {
+        {"a money-market fund on a quiet day", common::kKindFund, 1.000f, 1.001f, 0.999f, 0.001, true},
+        {"a fund moving 4 %", common::kKindFund, 1.020f, 1.064f, 0.976f, 0.001, false},
+        {"a share on a quiet day", common::kKindAShare, 10.00f, 10.03f, 9.98f, 0.01, true},
+        {"a share moving 3.7 %", common::kKindAShare, 10.00f, 10.37f, 9.80f, 0.01, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMinuteChartData& d = hub.data[stock];
+        d.item.kind = c.kind;
+        d.item.prevClose = c.pc;
+        d.high = c.high, d.low = c.low, d.price = c.high;
+        d.minutes = TL2LocadMinuteList(std::vector<TL2LocadMinuteData>{{c.high, c.high, 1, 100}, {c.low, c.low, 1, 100}});
+        Select(stock);
+        graph->SetBoundsRect({kL, kT, kR, bottom});
+        PaintChart();
+        PaintChart();  // the grid count of this height
+        const int n = graph->GridCount;
+        ASSERT_EQ(n, 8);
+        int prices = 0, percents = 0;
+        for (const TDrawnText& t : graph->DrawnTexts()) {
+            if (t.color != Scheme(kRiseColor) && t.color != Scheme(kFallColor)) continue;
+            if (t.x != kL + 59 && t.x != kR - 57) continue;  // the title's limits
+            const int row = t.y + 8;  // the gridline the label stands on
+            const int k = int(SafeRound(double(ym - row) * n / third));
+            ASSERT_EQ(ym - row, (k < 0 ? -1 : 1) * int(SafeRound(double(std::abs(k)) * third / n))) << t.text.toStdString();
+            // A dotted gridline of colour 84, or the frame's line for the outermost, at the row or
+            // a pixel off it (the labels are placed from the previous-close line, the lines from
+            // the top, each rounded).
+            bool onLine = false;
+            for (int y = row - 1; y <= row + 1; ++y)
+                for (int x : {kX0 + 150, kX0 + 151}) onLine = onLine || At(x, y) == Scheme(84) || At(x, y) == Scheme(3);
+            EXPECT_TRUE(onLine) << t.text.toStdString();
+            const double atLine = c.pc + k * (graph->TopPrice - c.pc) / n;
+            if (t.text.endsWith(QLatin1Char('%'))) {
+                ++percents;
+                if (c.percentsExact)
+                    EXPECT_NEAR(t.text.chopped(1).toDouble(), std::fabs(atLine - c.pc) / c.pc * 100, 1e-4)
+                        << t.text.toStdString();
+                continue;
+            }
+            ++prices;
+            EXPECT_NEAR(t.text.toDouble(), atLine, c.tick / 100) << t.text.toStdString() << " at k " << k;
+        }
+        EXPECT_EQ(prices, 2 * n);
+        EXPECT_EQ(percents, 2 * n);
+        // The day still stands inside the scale.
+        EXPECT_GE(graph->TopPrice, c.high - 1e-6);
+        EXPECT_LE(graph->BottomPrice, c.low + 1e-6);
+    }
 }
 
 TEST_F(MinuteChart, TheBiasTabHalvesTheVolumePane) {

@@ -2,8 +2,12 @@
 // tables' byte places, the display rules, units, totals, floats and the transposed columns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
+#include <QChart>
+#include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
@@ -13,6 +17,7 @@
 
 #include "fundamentals/FundFileBodies.h"
 #include "fundamentals/ViewerTestSupport.h"
+#include "fundamentals/core/F10Texts.h"
 #include "fundamentals/fund/AllocationPage.h"
 #include "fundamentals/fund/CompanyPages.h"
 #include "fundamentals/fund/CrossHoldingsPage.h"
@@ -970,7 +975,7 @@ TEST_F(FundPagesTest, AnEmptyHoldingChangesReportTakesItsEmptyHeight) {
 
 // --- Manager performance ------------------------------------------------------------------------
 
-TEST_F(FundPagesTest, ManagerPerformanceChartsRelativeToTheOldestPointAndTotalsPerKind) {
+TEST_F(FundPagesTest, ManagerPerformanceChartsAndTotalsPerKind) {
     using P = TFundGSYJFrame;
     // A zero oldest closed-end value leaves that chart empty; the open-end chart and the lists fill.
     Serve(*fund_, "GSYJ", "_Manage.F10",
@@ -1009,6 +1014,65 @@ TEST_F(FundPagesTest, ManagerPerformanceChartsRelativeToTheOldestPointAndTotalsP
     EXPECT_TRUE(other.Total(P::ClosedEnd)->topLevelItem(0)->text(1).isEmpty());
     EXPECT_EQ(other.Total(P::ClosedEnd)->topLevelItem(0)->text(0), U("总       计"));
     EXPECT_EQ(other.Manager(), U("基金管理人：示例基金管理公司"));
+}
+
+// Each chart draws the company's average unit net values in yuan, the unit its title names: the
+// line crosses the column of each date at the row its value has between the value labels drawn.
+TEST_F(FundPagesTest, ManagerPerformanceLinesStandAtTheAverageNetValuesOnTheirLabelledScale) {
+    using P = TFundGSYJFrame;
+    const std::vector<std::pair<std::uint32_t, float>> closedEnd = {{20261130, 0.9661f}, {20261030, 1.0105f},
+                                                                    {20260930, 1.0136f}, {20260831, 0.9662f},
+                                                                    {20260731, 0.9510f}, {20260630, 0.9269f}};
+    const std::vector<std::pair<std::uint32_t, float>> openEnd = {{20261130, 1.42f}, {20261030, 1.38f}, {20260930, 1.45f}};
+    Serve(*fund_, "GSYJ", "_Manage.F10", PerformanceFile(closedEnd, openEnd, {{0, "封闭A", 5, 0.9661, 2, 10}}));
+    P page;
+    Open(page, *fund_, [&] { return page.Detail(P::ClosedEnd)->topLevelItemCount() == 1; });
+    viewertest::Settle();
+    for (const auto& [name, series] : {std::pair{"ChartFB", &closedEnd}, std::pair{"ChartKF", &openEnd}}) {
+        SCOPED_TRACE(name);
+        auto* chart = page.findChild<TPageChart*>(name);
+        ASSERT_NE(chart, nullptr);
+        const QImage image = chart->grab().toImage();
+        const QRectF plot = chart->mapFromScene(chart->chart()->plotArea()).boundingRect();
+        // The value labels left of the plot (value, row) and the dates under it (text, column).
+        std::vector<std::pair<double, double>> rows;
+        std::map<QString, double> columns;
+        for (QGraphicsItem* item : chart->items()) {
+            const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+            if (!text || !text->isVisible()) continue;
+            const QRectF at = chart->mapFromScene(text->sceneBoundingRect()).boundingRect();
+            bool number = false;
+            const double value = text->toPlainText().toDouble(&number);
+            if (number && at.right() <= plot.left() + 1) rows.push_back({value, at.center().y()});
+            if (at.top() >= plot.bottom() - 1) columns[text->toPlainText()] = at.center().x();
+        }
+        std::sort(rows.begin(), rows.end());
+        ASSERT_GE(rows.size(), 2u);
+        const auto [low, lowRow] = rows.front();
+        const auto [high, highRow] = rows.back();
+        int checked = 0;
+        for (const auto& [date, value] : *series) {
+            const QString label = QString::fromStdString(f10::TTimeUtil::DateToSepText('-', f10::TTimeUtil::IntToDate(date)));
+            if (!columns.count(label)) continue;
+            // The line's pixels in the date's column, or the nearest column that has any (the line
+            // ends at the first and the last date, the label centred on it to a pixel or two).
+            const int middle = static_cast<int>(std::lround(columns[label]));
+            double sum = 0;
+            int red = 0;
+            for (int off : {0, -1, 1, -2, 2, -3, 3}) {
+                for (int y = static_cast<int>(plot.top()); y <= static_cast<int>(plot.bottom()); ++y) {
+                    const QColor c = image.pixelColor(middle + off, y);
+                    if (c.red() > 200 && c.green() < 90 && c.blue() < 90) sum += y, ++red;
+                }
+                if (red > 0) break;
+            }
+            ASSERT_GT(red, 0) << label.toStdString();
+            const double expected = lowRow + (value - low) * (highRow - lowRow) / (high - low);
+            EXPECT_NEAR(sum / red, expected, 2.5) << label.toStdString() << " " << value;
+            ++checked;
+        }
+        EXPECT_GE(checked, static_cast<int>(series->size()) - 1);
+    }
 }
 
 // --- Holdings -----------------------------------------------------------------------------------

@@ -269,6 +269,42 @@ TEST_F(ChartFiguresAgainstSimulator, TheMinuteVolumeLabelsAreLotsOfTheDaysLarges
     }
 }
 
+// Each price label of the minute chart is the price of its gridline, on the security's own step:
+// a money-market fund near 1.000 and a fund near 1.02 (three decimals) as much as a share.
+TEST_F(ChartFiguresAgainstSimulator, TheMinutePriceLabelsAreThePricesOfTheirGridlines) {
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    const std::pair<const char*, std::uint8_t> securities[] = {
+        {"510011", sim::kMoneyFundMarket}, {"500001", common::kMarketShanghai}, {"600000", common::kMarketShanghai}};
+    for (const auto& [typed, market] : securities) {
+        SCOPED_TRACE(typed);
+        const sim::SampleSecurity* security = sample_.Find(typed, market);
+        ASSERT_NE(security, nullptr);
+        ASSERT_TRUE(Type(typed, security->InnerCode()));
+        TfrmGraph* view = View();
+        ASSERT_NE(view, nullptr);
+        TL2MinuteGraph& chart = view->Holder().MinuteChart();
+        ASSERT_TRUE(shelltest::ProcessUntil([&] {
+            view->repaint();
+            return chart.Data().code == security->InnerCode() && chart.Data().minutes.Size() > 200;
+        }, 30000));
+        view->repaint();  // the labels of a paint follow the grid count of the one before
+        const int N = chart.GridCount, T = chart.DrawTop(), third = (chart.DrawBottom() - T - 55) / 3, Ym = T + 20 + third;
+        const double pc = chart.Data().item.prevClose;
+        const double tick = security->kind == common::kKindAShare ? 0.01 : 0.001;
+        int labels = 0;
+        for (const TDrawnText& text : chart.DrawnTexts()) {
+            const int row = text.y + 8;  // the gridline the label stands on
+            if (text.x != chart.DrawLeft() + 59 || row > Ym + third) continue;  // the volume labels lower
+            const int k = int(std::lround(double(Ym - row) * N / third));
+            if (k == 0) continue;  // the previous close
+            ++labels;
+            EXPECT_NEAR(text.text.toDouble(), pc + k * (chart.TopPrice - pc) / N, tick / 100)
+                << text.text.toStdString() << " at gridline " << k << " of " << N;
+        }
+        EXPECT_EQ(labels, 2 * N);
+    }
+}
+
 // The order chips arrive in lots and stand beside the price axis, a third of the price pane long
 // for 1.1 times the day's largest minute: a bond's lot of 10 shares draws its chips on the same
 // scale as the bars, not ten times longer.

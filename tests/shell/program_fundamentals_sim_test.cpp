@@ -46,6 +46,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QPieSeries>
 #include <QtCharts/QPieSlice>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -4253,6 +4254,20 @@ TEST_F(FundamentalsHostsAgainstSimulator, MarketWideFloatsAndLegendsShowWholeInT
         EXPECT_EQ(title->toPlainText(), QStringLiteral("元") + QString(88, ' ') + QString::fromUtf8(kind));
         const QRectF drawn = chart->mapFromScene(title->sceneBoundingRect()).boundingRect();
         EXPECT_LT(drawn.left(), 10) << "the title starts at the chart's left";
+    }
+    // In 元 as the title says: the closed-end line's points are the month-end unit net values of
+    // the company's one closed-end fund, those its 基金净值 lists.
+    auto* closedEnd = VisibleChild<QChartView>(form, "ChartFB");
+    ASSERT_NE(closedEnd, nullptr);
+    ASSERT_EQ(closedEnd->chart()->series().size(), 1);
+    const auto* line = qobject_cast<const QLineSeries*>(closedEnd->chart()->series().front());
+    ASSERT_NE(line, nullptr);
+    const auto values = sim::SampleLatestNetValues(*roles.fund, sample_.TradeDate(), 6);
+    ASSERT_EQ(line->count(), static_cast<int>(values.size()));
+    for (const sim::SampleNetValue& v : values) {
+        const auto points = line->points();
+        EXPECT_TRUE(std::any_of(points.begin(), points.end(), [&](const QPointF& p) { return std::abs(p.y() - v.unit) < 1e-4; }))
+            << v.date << " " << v.unit;
     }
 }
 

@@ -229,6 +229,12 @@ TPriceRange StockPriceRange(double pc, double high, double low, std::span<const 
     const int n = std::max(gridCount, 1);
     // A quiet day still gets a readable scale: N ticks or 1 % of pc, whichever is wider.
     if (span / n < tick || span / pc < 0.01) span = std::max({span, n * tick, pc * 0.01});
+    // Each of the N gridlines of a half is labelled with its price: the half-span is widened to a
+    // whole number of ticks per gridline, so that every label is the price its line stands for.
+    // The day's prices are floats a little off their ticks, hence the small allowance.
+    const double ticks = std::ceil(span / tick - 0.05);
+    const double perLine = std::ceil(ticks / n);
+    span = perLine * n * tick;
     return {pc + span, pc - span};
 }
 

@@ -110,7 +110,8 @@ void DrawMomentumBars(TCanvas& canvas, const ColorBlock& colors, const TMinuteAx
 float VolumeScaleTop(std::span<const TL2LocadMinuteData> minutes, std::size_t first, float most);
 
 // The price range both charts give a stock: the day's extremes widened by every minute price
-// (and by `extra` prices), symmetric around pc and at least N ticks or 1 % on each side.
+// (and by `extra` prices), symmetric around pc and at least N ticks or 1 % on each side, widened
+// to a whole number of ticks per gridline (gridCount lines a half).
 struct TPriceRange {
     double top = 0, bottom = 0;
 };
