@@ -1661,6 +1661,10 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                  if (rec.Holdings.empty()) f.push_back(where(money, "持仓 empty", d));
                  for (const auto& a : Load(dated("Fund/ZCTZ", money, d), TFundZCTZFile::LoadFromStream).Assets)
                      if (Utf8(a.Item.Text()) == "股票") f.push_back(Fault(where(money, "资产配置 股票", d), a.Share, 0));
+                 const auto changes = Load(dated("Fund/CCTZ", money, d), TFundCCTZFile::LoadFromStream).Changes;
+                 if (changes.empty()) f.push_back(where(money, "持仓调整 empty", d));
+                 for (const auto& c : changes)
+                     if (c.Kind != 1) f.push_back(where(money, ("持仓调整 share " + c.Code.Text()).c_str(), d));
              }
              for (std::uint32_t d : dates("Fund/ZCFZ", money)) {
                  const auto b = Load(dated("Fund/ZCFZ", money, d), TFundZCFZFile::LoadFromStream);
@@ -3055,6 +3059,19 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                     for (const auto& row : Load(dated("Fund/HYTZ", d), TFundHYTZFile::LoadFromStream).Industries)
                         ledger.Add(c + " 行业 " + Utf8(row.Industry.Text()) + at(d), "行业配置", Hundredths(row.MarketValue));
                     for (const auto& [name, value] : industries) ledger.Add(c + " 行业 " + name + at(d), "基金持仓 行业合计", Hundredths(value));
+                }
+                // The holding changes: each the holdings list's change from the report before.
+                const auto holdingsDates = Dates(file("Fund/TZMX", c, "_DateList.F10"));
+                if (const auto next = std::find(holdingsDates.begin(), holdingsDates.end(), d);
+                    next != holdingsDates.end() && next + 1 != holdingsDates.end() && std::filesystem::exists(dated("Fund/CCTZ", d))) {
+                    std::map<std::string, double> now, then;
+                    for (const auto& h : Load(dated("Fund/TZMX", d), TFundTZMXFile::LoadFromStream).Holdings) now[h.Code.Text()] = h.Holding;
+                    for (const auto& h : Load(dated("Fund/TZMX", *(next + 1)), TFundTZMXFile::LoadFromStream).Holdings) then[h.Code.Text()] = h.Holding;
+                    for (const auto& change : Load(dated("Fund/CCTZ", d), TFundCCTZFile::LoadFromStream).Changes) {
+                        const std::string code = change.Code.Text();
+                        ledger.Add(c + " 持仓变动 " + code + at(d), "基金持仓调整", change.HoldingChange);
+                        ledger.Add(c + " 持仓变动 " + code + at(d), "基金持仓 两期之差", Hundredths(now[code] - then[code]));
+                    }
                 }
                 if (std::find(incomeDates.begin(), incomeDates.end(), d) == incomeDates.end()) continue;
                 const auto income = Load(dated("Fund/LRFP", d), TFundLRFPFile::LoadFromStream);

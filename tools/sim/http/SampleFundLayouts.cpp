@@ -114,18 +114,22 @@ std::string SampleFundIndustriesPage(const FundPage& page) {
     return out;
 }
 
+// The changes of the largest six shares held, then of the bonds (the page lists them after the
+// shares: a money fund's page has only bonds).
 std::string SampleFundChangesPage(const FundPage& page) {
-    auto stocks = Stocks(page.market, page.fund, page.date);
+    auto rows = Stocks(page.market, page.fund, page.date);
+    if (rows.size() > 6) rows.resize(6);
+    for (const SampleFundHolding& h : SampleFundPortfolio(page.market, page.fund, page.date))
+        if (h.security->kind != common::kKindAShare) rows.push_back(h);
     const std::uint32_t before = PreviousQuarter(page.date);
     const double netAssets = SampleFundNetAssets(page.fund, page.date, page.market.TradeDate());
-    if (stocks.size() > 6) stocks.resize(6);
-    std::string out = "S u=0 w=" + I(static_cast<std::int64_t>(stocks.size()));
-    for (const SampleFundHolding& h : stocks) {
+    std::string out = "S u=0 w=" + I(static_cast<std::int64_t>(rows.size()));
+    for (const SampleFundHolding& h : rows) {
         const double was = SampleFundHoldingOf(page.market, page.fund, *h.security, before);
         const double change = Hundredths(h.units - was);
         const char* kind = was == 0 ? "新进" : change >= 0 ? "增持" : "减持";
-        out += " t41=" + Token(h.security->name) + " t7=" + h.security->code + " b=0 t23=" + kind + " d=" + N(change) + " f=" +
-               N(PartOf(change, was)) + " x4 d=" + N(Hundredths(change * h.price)) + " f=" +
+        out += " t41=" + Token(h.security->name) + " t7=" + h.security->code + (h.security->kind == common::kKindAShare ? " b=0" : " b=1") +
+               " t23=" + kind + " d=" + N(change) + " f=" + N(PartOf(change, was)) + " x4 d=" + N(Hundredths(change * h.price)) + " f=" +
                N(PartOf(change * h.price, netAssets)) + " x4";
     }
     return out;
