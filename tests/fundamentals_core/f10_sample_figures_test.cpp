@@ -1562,6 +1562,9 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
     const auto netAssets = [&](std::uint32_t d) {  // 万元, the allocation page's
         return Load(dated("Fund/ZCTZ", fund, d), TFundZCTZFile::LoadFromStream).NetAssets;
     };
+    // The funds' pages with market-wide figures.
+    TestFolder wide;
+    sim::WriteSampleF10Files(Market(), wide.Path(), {roles.fund->code, roles.moneyFund->code}, sim::SampleFigures::MarketWide);
 
     ExpectAgreements({
         {"基金净值's newest value is the last published before the trading date: the last month end's, or a whole week's end since",
@@ -1622,7 +1625,7 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                  if (sum > 100) f.push_back(Fault(where(fund, "发起人合计", d), sum, 100));
              }
          }},
-        {"投资明细: holdings within the net assets, no security twice, values the units at their price",
+        {"投资明细: holdings within the net assets, no security twice",
          [&](Faults& f) {
              for (std::uint32_t d : dates("Fund/TZMX", fund)) {
                  const auto rec = Load(dated("Fund/TZMX", fund, d), TFundTZMXFile::LoadFromStream);
@@ -1636,7 +1639,6 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                      if (h.TotalShare > 1e-12) {
                          stocks += h.NetShare;
                          const sim::SampleSecurity* share = Market().Find(code, code.starts_with("6") ? common::kMarketShanghai : common::kMarketShenzhen);
-                         if (share) Near(f, where(fund, ("市值 " + code).c_str(), d), h.MarketValue, h.Holding * share->prevClose, 0.05);
                          if (share) Near(f, where(fund, ("占流通 " + code).c_str(), d), h.FloatShare, h.Holding / share->circulatingShares * 100, 0.006);
                      }
                  }
@@ -1646,12 +1648,138 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                  Near(f, where(fund, "股票占净值", d), stocks, classes["股票"], 0.06);
              }
          }},
+        {"a money fund holds money-market instruments: no shares on its holdings, allocation, balance sheet or income statement",
+         [&](Faults& f) {
+             const sim::SampleSecurity* money = roles.moneyFund;
+             for (std::uint32_t d : dates("Fund/TZMX", money)) {
+                 const auto rec = Load(dated("Fund/TZMX", money, d), TFundTZMXFile::LoadFromStream);
+                 for (const auto& h : rec.Holdings)
+                     if (!h.IsBond()) f.push_back(where(money, ("持仓 share " + h.Code.Text()).c_str(), d));
+                 for (const auto& t : rec.Top10)
+                     for (const sim::SampleSecurity& s : Market().Securities())
+                         if (s.kind == common::kKindAShare && s.code == t.Spare.Text()) f.push_back(where(money, ("十大 share " + s.code).c_str(), d));
+                 if (rec.Holdings.empty()) f.push_back(where(money, "持仓 empty", d));
+                 for (const auto& a : Load(dated("Fund/ZCTZ", money, d), TFundZCTZFile::LoadFromStream).Assets)
+                     if (Utf8(a.Item.Text()) == "股票") f.push_back(Fault(where(money, "资产配置 股票", d), a.Share, 0));
+                 const auto changes = Load(dated("Fund/CCTZ", money, d), TFundCCTZFile::LoadFromStream).Changes;
+                 if (changes.empty()) f.push_back(where(money, "持仓调整 empty", d));
+                 for (const auto& c : changes)
+                     if (c.Kind != 1) f.push_back(where(money, ("持仓调整 share " + c.Code.Text()).c_str(), d));
+             }
+             for (std::uint32_t d : dates("Fund/ZCFZ", money)) {
+                 const auto b = Load(dated("Fund/ZCFZ", money, d), TFundZCFZFile::LoadFromStream);
+                 for (std::size_t i : {10, 11, 12})
+                     if (b.Assets[i] != 0) f.push_back(Fault(where(money, ("资产负债表 股票 " + std::to_string(i)).c_str(), d), b.Assets[i], 0));
+             }
+             for (std::uint32_t d : dates("Fund/LRFP", money)) {
+                 const auto rec = Load(dated("Fund/LRFP", money, d), TFundLRFPFile::LoadFromStream);
+                 for (std::size_t i : {2, 10})  // 股票差价收入, 股息收入
+                     if (rec.Rows[i].ThisYear != 0 || rec.Rows[i].LastYear != 0)
+                         f.push_back(Fault(where(money, ("利润表 股票 " + std::to_string(i)).c_str(), d), rec.Rows[i].ThisYear, 0));
+             }
+         }},
+        {"基金持仓 values each holding at the security's close on the report date, as the market server's day bars give it",
+         [&](Faults& f) {
+             const sim::MarketDay day(Market());
+             for (const auto* s : funds)
+                 for (std::uint32_t d : dates("Fund/TZMX", s))
+                     for (const auto& h : Load(dated("Fund/TZMX", s, d), TFundTZMXFile::LoadFromStream).Holdings) {
+                         const sim::SampleSecurity* held = nullptr;
+                         for (const sim::SampleSecurity& x : Market().Securities())
+                             if (x.code == h.Code.Text() && x.kind != common::kKindIndex) held = &x;
+                         if (!held) {
+                             f.push_back(where(s, ("持仓 unknown " + h.Code.Text()).c_str(), d));
+                             continue;
+                         }
+                         double close = 0;
+                         for (const auto& bar : day.DayBars(*held))
+                             if (bar.date <= static_cast<std::int32_t>(d)) close = bar.close;
+                         Near(f, where(s, ("市值 " + h.Code.Text()).c_str(), d), h.MarketValue, h.Holding * close, h.Holding * 0.0005 + 0.006);
+                     }
+         }},
+        {"no fund holds more of a bond than its amount outstanding, nor of a share than its float, in either kind of figures",
+         [&](Faults& f) {
+             for (const sim::SampleFigures kind : {sim::SampleFigures::Normal, sim::SampleFigures::MarketWide}) {
+                 const sim::SampleFiguresScope scope(kind, Market().TradeDate());
+                 const std::string figures = kind == sim::SampleFigures::Normal ? "normal " : "market-wide ";
+                 for (std::uint32_t d : dates("Fund/TZMX", fund)) {
+                     std::map<const sim::SampleSecurity*, double> held;  // both funds together, 万股/张
+                     for (const auto* s : funds)
+                         for (const sim::SampleFundHolding& h : sim::SampleFundPortfolio(Market(), *s, d)) held[h.security] += h.units;
+                     for (const auto& [security, units] : held) {
+                         const double most = security->kind == common::kKindAShare
+                                                 ? security->circulatingShares
+                                                 : sim::SampleBondsOutstandingAt(*security, d, Market().TradeDate()) / 10000;
+                         if (units > most) f.push_back(Fault(figures + security->code + " 持有 " + std::to_string(d), units, most));
+                     }
+                 }
+             }
+         }},
+        {"资产配置's pies: each slice under its own group, the 国债及现金 pie adding up to its class, the classes to the net assets",
+         [&](Faults& f) {
+             for (const auto* s : funds)
+                 for (std::uint32_t d : dates("Fund/ZCTZ", s)) {
+                     const auto rec = Load(dated("Fund/ZCTZ", s, d), TFundZCTZFile::LoadFromStream);
+                     double mainShare = 0, mainTotal = 0, inner = 0, treasuryAndCash = 0;
+                     for (const auto& a : rec.Assets) {
+                         const std::string name = Utf8(a.Item.Text());
+                         // The page's pies: the main classes in one, 国债, 现金 and 金融债 in the other.
+                         if (name == "股票" || name == "国债及现金" || name == "除国债以外债券" || name == "其他资产") mainShare += a.Share, mainTotal += a.Total;
+                         if (name == "国债" || name == "现金" || name == "金融债") inner += a.Share;
+                         if (name == "国债及现金") treasuryAndCash = a.Share;
+                     }
+                     Near(f, where(s, "国债及现金 pie", d), inner, treasuryAndCash, 0.005);
+                     Near(f, where(s, "主类 合计", d), mainShare, 100, 0.05);
+                     Near(f, where(s, "主类 总值", d), mainTotal, rec.NetAssets, 0.011);
+                 }
+         }},
+        {"资产负债表: the deposits and what the investments cost more than nothing, in either kind of figures",
+         [&](Faults& f) {
+             for (const auto& tree : {Root(), wide.Path()})
+                 for (const auto* s : funds)
+                     for (std::uint32_t d : Dates(tree / "Fund/ZCFZ" / s->code / (s->code + "_DateList.F10"))) {
+                         const auto b = Load(tree / "Fund/ZCFZ" / s->code / (s->code + "_" + std::to_string(d) + ".F10"), TFundZCFZFile::LoadFromStream);
+                         for (std::size_t i : {0, 14})
+                             if (!(b.Assets[i] > 0)) f.push_back(Fault(where(s, ("资产 " + std::to_string(i)).c_str(), d), b.Assets[i], 0));
+                         if (s->market != sim::kMoneyFundMarket && !(b.Assets[11] > 0)) f.push_back(Fault(where(s, "股票投资成本", d), b.Assets[11], 0));
+                     }
+         }},
+        {"资产负债表: each line its own figure, in either kind of figures",
+         [&](Faults& f) {
+             for (const auto& tree : {Root(), wide.Path()})
+                 for (const auto* s : funds)
+                     for (std::uint32_t d : Dates(tree / "Fund/ZCFZ" / s->code / (s->code + "_DateList.F10"))) {
+                         const auto b = Load(tree / "Fund/ZCFZ" / s->code / (s->code + "_" + std::to_string(d) + ".F10"), TFundZCFZFile::LoadFromStream);
+                         // The lines that are no total of others: their figures each their own.
+                         std::map<double, std::string> seen;
+                         const auto line = [&](const char* side, std::size_t i, double value) {
+                             if (value == 0) return;
+                             const std::string name = std::string(side) + std::to_string(i);
+                             if (const auto [it, added] = seen.emplace(value, name); !added)
+                                 f.push_back(where(s, (it->second + " and " + name + " " + std::to_string(value)).c_str(), d));
+                         };
+                         for (std::size_t i = 0; i <= 18; ++i)
+                             if (i != 13) line("资产 ", i, b.Assets[i]);
+                         for (std::size_t i = 0; i <= 14; ++i)
+                             if (i != 10) line("负债 ", i, b.Liabilities[i]);
+                         line("负债 ", 10, b.Liabilities[10]);
+                     }
+         }},
+        {"利润表: the previous year's column is the previous year's figures, not this year's again",
+         [&](Faults& f) {
+             for (const auto* s : funds)
+                 for (std::uint32_t d : dates("Fund/LRFP", s)) {
+                     const auto rec = Load(dated("Fund/LRFP", s, d), TFundLRFPFile::LoadFromStream);
+                     if (std::all_of(rec.Rows.begin(), rec.Rows.end(), [](const TFundLRFPRow& r) { return r.ThisYear == r.LastYear; }))
+                         f.push_back(Fault(where(s, "上年数 = 本年数", d), rec.Rows[0].LastYear, rec.Rows[0].ThisYear));
+                 }
+         }},
         {"资产配置: the header's 市值变动 is the main classes' 总值变动 together",
          [&](Faults& f) {
              for (std::uint32_t d : dates("Fund/ZCTZ", fund)) {
                  const auto rec = Load(dated("Fund/ZCTZ", fund, d), TFundZCTZFile::LoadFromStream);
                  double sum = 0;
-                 // The sub-classes (国债, 现金, 金融债) are parts of these, not beside them.
+                 // The sub-classes (国债, 现金) are parts of these, not beside them.
                  for (const auto& a : rec.Assets)
                      for (const char* main : {"股票", "国债及现金", "除国债以外债券", "其他资产"})
                          if (Utf8(a.Item.Text()) == main) sum += a.TotalChange;
@@ -2883,6 +3011,94 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 for (std::uint32_t d : Dates(file("Fund/CWZB", c, "_DateList.F10")))
                     ledger.Add(c + " 净值" + at(d / 100), "财务指标",
                                Load(file("Fund/CWZB", c, "_" + std::to_string(d) + ".F10"), TFundCWZBFile::LoadFromStream).Values[8]);
+        }
+        // The funds' books: one holdings set gives the balance sheet's investments, the allocation,
+        // the holdings list and the industries; the income statement carries the balance sheet's
+        // undistributed income, pays what the dividend page paid, and its previous year's column
+        // is the previous year's report.
+        for (const sim::SampleSecurity* fund : {roles.fund, roles.moneyFund}) {
+            const std::string c = fund->code;
+            const auto dated = [&](const char* folder, std::uint32_t d) { return file(folder, c, "_" + std::to_string(d) + ".F10"); };
+            const auto kindOf = [&](const std::string& code) {
+                for (const sim::SampleSecurity& s : Market().Securities())
+                    if (s.code == code && s.kind != common::kKindIndex) return s.kind;
+                return std::uint8_t{0};
+            };
+            const auto dividends = Load(file("Fund/FHSP", c, "_Bonus.F10"), TFundFHSPFile::LoadFromStream).Dividends;
+            const auto incomeDates = Dates(file("Fund/LRFP", c, "_DateList.F10"));
+            for (std::uint32_t d : Dates(file("Fund/ZCFZ", c, "_DateList.F10"))) {
+                const auto balance = Load(dated("Fund/ZCFZ", d), TFundZCFZFile::LoadFromStream);
+                const auto& a = balance.Assets;
+                std::map<std::string, TFundZCTZ_ListRec> classes;
+                for (const auto& row : Load(dated("Fund/ZCTZ", d), TFundZCTZFile::LoadFromStream).Assets) classes[Utf8(row.Item.Text())] = row;
+                const auto key = [&](const char* figure) { return c + " " + figure + at(d); };
+                ledger.Add(key("股票(万元)"), "基金资产负债表 股票投资市值", Hundredths(a[10] / 10000));
+                ledger.Add(key("股票(万元)"), "资产配置 股票", Hundredths(classes["股票"].Total));
+                ledger.Add(key("债券(万元)"), "基金资产负债表 债券投资市值", Hundredths(a[13] / 10000));
+                ledger.Add(key("债券(万元)"), "资产配置 国债 + 除国债以外债券", Hundredths(classes["国债"].Total + classes["除国债以外债券"].Total));
+                ledger.Add(key("现金(万元)"), "基金资产负债表 银行存款", Hundredths(a[0] / 10000));
+                ledger.Add(key("现金(万元)"), "资产配置 现金", Hundredths(classes["现金"].Total));
+                ledger.Add(key("国债及现金(万元)"), "资产配置 国债及现金", Hundredths(classes["国债及现金"].Total));
+                ledger.Add(key("国债及现金(万元)"), "资产配置 国债 + 现金", Hundredths(classes["国债"].Total + classes["现金"].Total));
+                // The holdings list is the whole of each class: its rows add up to the class.
+                std::map<std::uint8_t, double> held;
+                std::map<std::string, double> industries;
+                for (const auto& h : Load(dated("Fund/TZMX", d), TFundTZMXFile::LoadFromStream).Holdings) {
+                    const std::uint8_t kind = kindOf(h.Code.Text());
+                    held[kind] += h.MarketValue;
+                    if (kind == common::kKindAShare)
+                        if (const sim::SampleSecurity* share = Market().Find(h.Code.Text(), h.Code.Text().starts_with("6") ? common::kMarketShanghai : common::kMarketShenzhen))
+                            industries[std::string(sim::SampleIndustryName(share->industry))] += h.MarketValue;
+                }
+                ledger.Add(key("股票(万元)"), "基金持仓 股票合计", Hundredths(held[common::kKindAShare]));
+                ledger.Add(key("国债(万元)"), "基金持仓 国债合计", Hundredths(held[common::kKindGovernmentBond]));
+                ledger.Add(key("国债(万元)"), "资产配置 国债", Hundredths(classes["国债"].Total));
+                ledger.Add(key("除国债以外债券(万元)"), "基金持仓 其他债券合计", Hundredths(held[common::kKindCorporateBond]));
+                ledger.Add(key("除国债以外债券(万元)"), "资产配置 除国债以外债券", Hundredths(classes["除国债以外债券"].Total));
+                if (std::filesystem::exists(dated("Fund/HYTZ", d))) {
+                    for (const auto& row : Load(dated("Fund/HYTZ", d), TFundHYTZFile::LoadFromStream).Industries)
+                        ledger.Add(c + " 行业 " + Utf8(row.Industry.Text()) + at(d), "行业配置", Hundredths(row.MarketValue));
+                    for (const auto& [name, value] : industries) ledger.Add(c + " 行业 " + name + at(d), "基金持仓 行业合计", Hundredths(value));
+                }
+                // The holding changes: each the holdings list's change from the report before.
+                const auto holdingsDates = Dates(file("Fund/TZMX", c, "_DateList.F10"));
+                if (const auto next = std::find(holdingsDates.begin(), holdingsDates.end(), d);
+                    next != holdingsDates.end() && next + 1 != holdingsDates.end() && std::filesystem::exists(dated("Fund/CCTZ", d))) {
+                    std::map<std::string, double> now, then;
+                    for (const auto& h : Load(dated("Fund/TZMX", d), TFundTZMXFile::LoadFromStream).Holdings) now[h.Code.Text()] = h.Holding;
+                    for (const auto& h : Load(dated("Fund/TZMX", *(next + 1)), TFundTZMXFile::LoadFromStream).Holdings) then[h.Code.Text()] = h.Holding;
+                    for (const auto& change : Load(dated("Fund/CCTZ", d), TFundCCTZFile::LoadFromStream).Changes) {
+                        const std::string code = change.Code.Text();
+                        ledger.Add(c + " 持仓变动 " + code + at(d), "基金持仓调整", change.HoldingChange);
+                        ledger.Add(c + " 持仓变动 " + code + at(d), "基金持仓 两期之差", Hundredths(now[code] - then[code]));
+                    }
+                }
+                if (std::find(incomeDates.begin(), incomeDates.end(), d) == incomeDates.end()) continue;
+                const auto income = Load(dated("Fund/LRFP", d), TFundLRFPFile::LoadFromStream);
+                ledger.Add(key("期末未分配收益"), "基金资产负债表 未分配收益", balance.Liabilities[14]);
+                ledger.Add(key("期末未分配收益"), "利润表 期末基金未分配净收益", income.Rows[44].ThisYear);
+                // Paid in the year to the date: the dividends gone ex in it, at the units paid in (实收基金).
+                const double units = balance.Liabilities[11];
+                double paid = 0;
+                for (const auto& row : dividends)
+                    if (static_cast<std::uint32_t>(row.ExDate) / 10000 == d / 10000 && static_cast<std::uint32_t>(row.ExDate) <= d) paid += row.Paid / 10;
+                ledger.Add(key("本期已分配净收益"), "利润表", income.Rows[43].ThisYear);
+                if (fund->market != sim::kMoneyFundMarket || d % 10000 == 1231) ledger.Add(key("本期已分配净收益"), "基金分红", Hundredths(paid * units));
+                // A money fund pays its income out as it earns it: the months' income per 10,000 units.
+                if (fund->market == sim::kMoneyFundMarket && std::filesystem::exists(root / "Fund/SYQK" / c)) {
+                    double perUnit = 0;
+                    for (const auto& month : Load(file("Fund/SYQK", c, "_" + std::to_string(d / 10000) + ".F10"), TFundJJJZFile::LoadList).Values)
+                        if (month.Date <= d) perUnit += month.UnitValue / 10000.0 * 365.0 / 12.0;
+                    // The year's whole is paid to the tenth of a fen a unit.
+                    if (d % 10000 == 1231) perUnit = std::round(perUnit * 1000) / 1000;
+                    ledger.Add(key("本期已分配净收益"), "每万份基金单位收益", Hundredths(perUnit * units));
+                }
+                for (std::size_t i = 0; i < income.Rows.size(); ++i) {
+                    ledger.Add(c + " 利润表 " + std::to_string(i) + at(d), "利润表 本年数", income.Rows[i].ThisYear);
+                    if (std::find(incomeDates.begin(), incomeDates.end(), d - 10000) != incomeDates.end())
+                        ledger.Add(c + " 利润表 " + std::to_string(i) + at(d - 10000), "下一年利润表 上年数", income.Rows[i].LastYear);
+                }
+            }
         }
         // The bonds' issue sizes, coupons and terms.
         {

@@ -534,38 +534,78 @@ double SampleFundNetAssets(const SampleSecurity& fund, std::uint32_t date, std::
 double SampleFundStockShare(std::uint32_t date) { return 58 + static_cast<double>(date / 100 % 100) / 10.0; }
 double SampleFundTreasuryShare(std::uint32_t date) { return 18 - static_cast<double>(date / 100 % 100) / 20.0; }
 
+double SampleCloseOn(const SampleMarket& market, const SampleSecurity& security, std::uint32_t date) {
+    const auto bars = MarketDay(market).SharedDayBars(security);
+    const auto after = std::upper_bound(bars->begin(), bars->end(), static_cast<std::int32_t>(date),
+                                        [](std::int32_t d, const MarketDay::Bar& bar) { return d < bar.date; });
+    return after == bars->begin() ? 0.0 : Round(std::prev(after)->close, 0.001);
+}
+
+namespace {
+
+// A fund holds no more than this part of a share's float or of a bond's amount outstanding.
+constexpr double kMostOfAShare = 0.05, kMostOfABond = 0.2;
+
+// The bonds a fund holds at a date, one of each kind: a closed-end fund the market's first of the
+// kind, a money fund the one maturing first (its instruments are short); none before its listing or
+// after its maturity.
+std::vector<const SampleSecurity*> FundBonds(const SampleMarket& market, const SampleSecurity& fund, std::uint32_t date) {
+    std::vector<const SampleSecurity*> bonds;
+    const bool money = fund.market == kMoneyFundMarket;
+    for (const std::uint8_t kind : {common::kKindGovernmentBond, common::kKindCorporateBond}) {
+        const SampleSecurity* chosen = nullptr;
+        std::int32_t chosenMaturity = 0;
+        for (const SampleSecurity& s : market.Securities()) {
+            if (s.kind != kind) continue;
+            const SampleBondTerms terms = SampleBondTermsOf(s, market.TradeDate());
+            if (terms.listingDate > static_cast<std::int32_t>(date) || terms.maturity <= static_cast<std::int32_t>(date)) continue;
+            if (chosen == nullptr || (money && terms.maturity < chosenMaturity)) chosen = &s, chosenMaturity = terms.maturity;
+            if (!money) break;
+        }
+        if (chosen) bonds.push_back(chosen);
+    }
+    return bonds;
+}
+
+}  // namespace
+
 std::vector<SampleFundHolding> SampleFundPortfolio(const SampleMarket& market, const SampleSecurity& fund, std::uint32_t date) {
-    std::vector<const SampleSecurity*> shares, bonds;
-    for (const SampleSecurity& s : market.Securities()) {
-        if (s.kind == common::kKindAShare && s.prevClose > 0 && s.circulatingShares > 0 && (Wide() || shares.size() < 30)) shares.push_back(&s);
-        if ((s.kind == common::kKindGovernmentBond || s.kind == common::kKindCorporateBond) &&
-            std::none_of(bonds.begin(), bonds.end(), [&](const SampleSecurity* b) { return b->kind == s.kind; }))
-            bonds.push_back(&s);
-    }
-    // A market-wide fund holds the shares of the largest float: its holdings stay within them.
-    if (Wide()) {
-        std::stable_sort(shares.begin(), shares.end(),
-                         [](const SampleSecurity* a, const SampleSecurity* b) { return a->circulatingShares > b->circulatingShares; });
-        if (shares.size() > 30) shares.resize(30);
-    }
     std::vector<SampleFundHolding> holdings;
-    if (shares.empty()) return holdings;
-    static constexpr double kWeights[] = {0.16, 0.14, 0.12, 0.11, 0.10, 0.09, 0.08, 0.075, 0.07, 0.055};
     const double netAssets = SampleFundNetAssets(fund, date, market.TradeDate());
-    // The shares held and their order move with the quarter.
-    const std::size_t quarter = date / 10000 * 4 + date / 100 % 100 / 3;
-    const std::size_t count = std::min(std::size(kWeights), shares.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const SampleSecurity* share = shares[(quarter + i * 7) % shares.size()];
-        if (std::any_of(holdings.begin(), holdings.end(), [&](const SampleFundHolding& h) { return h.security == share; })) continue;
-        const double netShare = Round(SampleFundStockShare(date) * kWeights[i], 0.01);
-        const double units = Round(netAssets * netShare / 100 / share->prevClose, 0.01);
-        holdings.push_back({share, units, Round(units * share->prevClose, 0.01), netShare});
+    // Units held of a target value at the day's close, within the part of the security a fund may hold.
+    const auto hold = [&](const SampleSecurity* security, double target, double most) {
+        const double price = SampleCloseOn(market, *security, date);
+        if (!(price > 0) || !(target > 0)) return;
+        const double units = Round(std::min(target / price, most), 0.01);
+        if (!(units > 0)) return;
+        const double value = Round(units * price, 0.01);
+        holdings.push_back({security, units, value, Round(value / netAssets * 100, 0.01), price});
+    };
+    // A money fund holds money-market instruments: short bonds and deposits, no shares.
+    if (fund.market != kMoneyFundMarket) {
+        std::vector<const SampleSecurity*> shares;
+        for (const SampleSecurity& s : market.Securities())
+            if (s.kind == common::kKindAShare && s.prevClose > 0 && s.circulatingShares > 0 && (Wide() || shares.size() < 30)) shares.push_back(&s);
+        // A market-wide fund holds the shares of the largest float: its holdings stay within them.
+        if (Wide()) {
+            std::stable_sort(shares.begin(), shares.end(),
+                             [](const SampleSecurity* a, const SampleSecurity* b) { return a->circulatingShares > b->circulatingShares; });
+            if (shares.size() > 30) shares.resize(30);
+        }
+        static constexpr double kWeights[] = {0.16, 0.14, 0.12, 0.11, 0.10, 0.09, 0.08, 0.075, 0.07, 0.055};
+        // The shares held and their order move with the quarter.
+        const std::size_t quarter = date / 10000 * 4 + date / 100 % 100 / 3;
+        const std::size_t count = shares.empty() ? 0 : std::min(std::size(kWeights), shares.size());
+        for (std::size_t i = 0; i < count; ++i) {
+            const SampleSecurity* share = shares[(quarter + i * 7) % shares.size()];
+            if (std::any_of(holdings.begin(), holdings.end(), [&](const SampleFundHolding& h) { return h.security == share; })) continue;
+            hold(share, netAssets * SampleFundStockShare(date) * kWeights[i] / 100, share->circulatingShares * kMostOfAShare);
+        }
     }
-    for (const SampleSecurity* bond : bonds) {
-        const double netShare = Round((bond->kind == common::kKindGovernmentBond ? SampleFundTreasuryShare(date) : 8.0) / 2, 0.01);
-        const double value = Round(netAssets * netShare / 100, 0.01);
-        holdings.push_back({bond, Round(value / 100, 0.01), value, netShare});
+    for (const SampleSecurity* bond : FundBonds(market, fund, date)) {
+        const bool treasury = bond->kind == common::kKindGovernmentBond;
+        const double share = fund.market == kMoneyFundMarket ? (treasury ? 30.0 : 20.0) : treasury ? SampleFundTreasuryShare(date) : 8.0;
+        hold(bond, netAssets * share / 100, SampleBondsOutstandingAt(*bond, date, market.TradeDate()) / 10000 * kMostOfABond);
     }
     return holdings;
 }

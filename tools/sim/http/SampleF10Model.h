@@ -138,18 +138,25 @@ SampleFundDividendDays SampleFundDividendDaysOf(const SampleSecurity& fund, int 
 
 // A fund's net assets at a report date (10,000 yuan): its units at the date's net value.
 double SampleFundNetAssets(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate);
-// The part of a fund's net assets in shares and in treasury bonds at a report date (%): the report
-// month moves the mix.
+// The part of a fund's net assets a closed-end fund aims to hold in shares and in treasury bonds at
+// a report date (%): the report month moves the mix.
 double SampleFundStockShare(std::uint32_t date);
 double SampleFundTreasuryShare(std::uint32_t date);
-// A fund's holdings at a report date, largest first: ten A shares of the market (changing from
-// quarter to quarter) making up its part in shares, then a treasury and a corporate
-// bond with half of their classes each.
+// A security's close on the last trading day up to a date, as the market server's day bars give it
+// (0 before its first bar).
+double SampleCloseOn(const SampleMarket& market, const SampleSecurity& security, std::uint32_t date);
+// A fund's holdings at a report date, the one set its statements, allocation and holdings pages
+// show: a closed-end fund ten A shares of the market (changing from quarter to quarter) making up
+// its part in shares, largest first, then a treasury and a corporate bond, each the whole of its
+// class; a money fund the shortest treasury and corporate bond and no shares. Each is valued at the
+// security's close on the date and holds no more than a small part of a share's float or of a
+// bond's amount outstanding; what a holding falls short of its aim stays in deposits.
 struct SampleFundHolding {
     const SampleSecurity* security = nullptr;
     double units = 0;     // 10,000 shares or bonds
-    double value = 0;     // 10,000 yuan: the units at the share's price (a bond's at 100 yuan)
+    double value = 0;     // 10,000 yuan: the units at the close
     double netShare = 0;  // % of the net assets
+    double price = 0;     // yuan: the close on the date
 };
 std::vector<SampleFundHolding> SampleFundPortfolio(const SampleMarket& market, const SampleSecurity& fund, std::uint32_t date);
 // A fund's holding of a security at a date (10,000 units; 0 when it holds none).

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -729,38 +730,165 @@ std::string PremiumTrendLayout(const LayoutContext& c) {
     return out;
 }
 
-// The asset classes by the names the allocation page draws its pies of: their shares of the net
-// assets (%) and values (10,000 yuan) at a report date. The main classes make up the net assets;
-// treasury bonds and cash make up their total, the financial bonds are among the other bonds.
+std::vector<std::pair<std::uint32_t, double>> FundDividendsOf(const SampleSecurity& fund, std::int32_t today);
+
+double Cents(double v) { return std::round(v * 100) / 100; }
+
+// What a fund paid out in the year to a report date (yuan, at today's units): the dividends gone ex
+// from the year's start to the date as its dividend page gives them; a money fund pays its income
+// out as it earns it, the year's whole being its dividend page's December row.
+double FundPaidIn(const SampleMarket& market, const SampleSecurity& fund, std::uint32_t date) {
+    const std::int32_t today = market.TradeDate();
+    const double units = SampleFundUnits(fund);
+    if (fund.market == kMoneyFundMarket) {
+        double perUnit = 0;  // as FundDividendsOf sums a year's income
+        for (const SampleNetValue& month : SampleMoneyFundIncome(fund, static_cast<int>(date / 10000), today))
+            if (month.date <= date) perUnit += month.unit / 10000.0 * 365.0 / 12.0;
+        // The year's whole is paid to the tenth of a fen a unit, as its dividend page shows it.
+        if (date % 10000 == 1231) perUnit = std::round(perUnit * 1000) / 1000;
+        return Cents(perUnit * units);
+    }
+    double perUnit = 0;
+    for (const auto& [day, paid] : FundDividendsOf(fund, today))
+        if (day / 10000 == date / 10000 && day <= date) perUnit += paid;
+    return Cents(perUnit * units);
+}
+
+// A fund's income statement of the year to a report date up to its net income (三、净收益, row 34;
+// yuan): a money fund's the income it paid out; a closed-end fund's what its price differences,
+// interest and dividends earned over its fees.
+std::array<double, 45> FundEarningsOf(const SampleMarket& market, const SampleSecurity& fund, std::uint32_t date) {
+    std::array<double, 45> r{};
+    const bool money = fund.market == kMoneyFundMarket;
+    const double net = SampleFundUnits(fund) * SampleFundUnitValue(fund, date, market.TradeDate());
+    const double size = net * static_cast<double>(date / 100 % 100) / 12.0;
+    // The fees of the funds' profiles: a money fund's a fraction of a closed-end fund's.
+    r[22] = Cents(size * (money ? 0.0033 : 0.015));  // management fee
+    r[24] = Cents(size * (money ? 0.001 : 0.0025));  // custody
+    r[29] = Cents(size * 0.0001);  // auditors
+    r[31] = Cents(size * 0.0002);  // disclosure
+    r[27] = r[29] + r[31];
+    r[21] = r[22] + r[24] + r[27];
+    if (money) {
+        // No shares: the interest of its bonds and deposits, and what its bonds traded for.
+        r[34] = FundPaidIn(market, fund, date);
+        r[0] = r[34] + r[21];
+        r[8] = Cents(r[0] * 0.55);  // bond interest
+        r[9] = Cents(r[0] * 0.35);  // deposit interest
+        r[7] = r[8] + r[9];
+        r[15] = Cents(r[0] * 0.001);
+        r[12] = r[15];
+        r[3] = r[0] - r[7] - r[12];  // bonds' price differences
+        r[1] = r[3];
+        return r;
+    }
+    r[2] = Cents(size * 0.02);   // shares' price differences
+    r[3] = Cents(size * 0.01);   // bonds'
+    r[1] = r[2] + r[3];
+    r[8] = Cents(size * 0.008);  // bond interest
+    r[9] = Cents(size * 0.001);  // deposit interest
+    r[10] = Cents(size * 0.01);  // dividends
+    r[7] = r[8] + r[9] + r[10];
+    r[15] = Cents(size * 0.0002);
+    r[12] = r[15];
+    r[0] = r[1] + r[7] + r[12];
+    r[34] = r[0] - r[21];
+    return r;
+}
+
+// A fund's undistributed income at a report date (yuan): that of the year-end before, the year's net
+// income added and its payments taken, carried from the fund's founding (a money fund keeps none:
+// it pays out what it earns).
+double FundUndistributed(const SampleMarket& market, const SampleSecurity& fund, std::uint32_t date) {
+    if (fund.market == kMoneyFundMarket) return 0;
+    double undistributed = 0;
+    const int founded = market.TradeDate() / 10000 - 6;
+    for (int year = founded; year < static_cast<int>(date / 10000); ++year) {
+        const auto yearEnd = static_cast<std::uint32_t>(year * 10000 + 1231);
+        undistributed += FundEarningsOf(market, fund, yearEnd)[34] - FundPaidIn(market, fund, yearEnd);
+    }
+    if (static_cast<int>(date / 10000) < founded) return 0;
+    return Cents(undistributed + FundEarningsOf(market, fund, date)[34] - FundPaidIn(market, fund, date));
+}
+
+// A fund's books at a report date, from its holdings (SampleFundPortfolio): the balance sheet's 21
+// assets and 18 liabilities and equity in yuan, and the allocation's classes by the names its page
+// draws its pies of, their values (10,000 yuan) and shares of the net assets (%). The net assets are
+// the units at their net value; the holdings give the investments, the deposits close the assets;
+// the holders' equity is the units paid in at 1 yuan, the valuation gains and the undistributed
+// income (FundUndistributed).
 struct AllocationClass {
     const char* name;
     double share, value;
 };
-std::array<AllocationClass, 7> AllocationAt(const SampleSecurity& fund, std::uint32_t date, std::int32_t tradeDate) {
-    const auto hundredths = [](double v) { return std::round(v * 100) / 100; };
-    const double netAssets = SampleFundNetAssets(fund, date, tradeDate);
-    const auto valueOf = [&](double share) { return hundredths(netAssets * share / 100); };
-    const double stocks = hundredths(SampleFundStockShare(date)), treasury = hundredths(SampleFundTreasuryShare(date));
-    const double cash = 12, bonds = 8, financialBonds = 5;
-    const double treasuryAndCash = hundredths(treasury + cash), other = hundredths(100 - stocks - treasuryAndCash - bonds);
-    const double treasuryValue = valueOf(treasury), cashValue = valueOf(cash);
-    const double stocksValue = valueOf(stocks), bondsValue = valueOf(bonds);
-    const double treasuryAndCashValue = hundredths(treasuryValue + cashValue);
-    return {{{"股票", stocks, stocksValue},
-             {"国债及现金", treasuryAndCash, treasuryAndCashValue},
-             {"国债", treasury, treasuryValue},
-             {"现金", cash, cashValue},
-             {"除国债以外债券", bonds, bondsValue},
-             {"金融债", financialBonds, valueOf(financialBonds)},
-             {"其他资产", other, hundredths(netAssets - stocksValue - treasuryAndCashValue - bondsValue)}}};
+struct FundBook {
+    std::array<double, 21> a{};
+    std::array<double, 18> l{};
+    std::vector<AllocationClass> classes;
+    double netAssets = 0;  // 10,000 yuan
+};
+FundBook FundBookOf(const SampleMarket& market, const SampleSecurity& fund, std::uint32_t date) {
+    FundBook book;
+    auto& a = book.a;
+    auto& l = book.l;
+    const std::int32_t today = market.TradeDate();
+    const bool money = fund.market == kMoneyFundMarket;
+    const double unit = SampleFundUnitValue(fund, date, today), units = SampleFundUnits(fund);
+    const double net = Cents(units * unit), total = Cents(net / 0.995);
+    double stocks = 0, treasury = 0, otherBonds = 0, bondCost = 0;  // 10,000 yuan
+    for (const SampleFundHolding& h : SampleFundPortfolio(market, fund, date)) {
+        if (h.security->kind == common::kKindAShare) stocks += h.value;
+        else (h.security->kind == common::kKindGovernmentBond ? treasury : otherBonds) += h.value, bondCost += h.units * 100;
+    }
+    stocks = Cents(stocks), treasury = Cents(treasury), otherBonds = Cents(otherBonds);
+    a[1] = Cents(total * 0.01);     // settlement reserve
+    a[6] = Cents(total * 0.0035);   // interest receivable
+    a[10] = Cents(stocks * 10000);
+    a[13] = Cents((treasury + otherBonds) * 10000);
+    // A money fund carries its bonds at cost: no valuation gains.
+    a[16] = money ? 0 : Cents(a[13] - bondCost * 10000);
+    a[14] = a[13] - a[16];
+    a[0] = Cents(total - a[1] - a[6] - a[10] - a[13]);  // the bank deposits close the assets
+    a[19] = total;
+    l[2] = Cents(total * 0.0021);
+    l[3] = Cents(total * 0.0004);
+    l[4] = Cents(total * 0.0007);
+    l[7] = Cents(total - net - l[2] - l[3] - l[4]);
+    l[10] = l[2] + l[3] + l[4] + l[7];
+    l[11] = Cents(units);  // paid-in at 1 yuan a unit
+    l[14] = FundUndistributed(market, fund, date);
+    // The shares' valuation gains are what the net value holds beyond the rest.
+    a[12] = money ? 0 : Cents(net - l[11] - l[14] - a[16]);
+    a[11] = a[10] - a[12];
+    l[13] = a[12] + a[16];
+    l[15] = l[11] + l[13] + l[14];
+    l[16] = l[10] + l[15];
+    a[20] = l[15];
+    l[17] = unit;
+
+    book.netAssets = SampleFundNetAssets(fund, date, today);
+    const double cash = Cents(a[0] / 10000);
+    const auto share = [&](double value) { return Cents(value / book.netAssets * 100); };
+    // The main classes make up the net assets; treasury bonds and cash make up their total.
+    if (!money) book.classes.push_back({"股票", share(stocks), stocks});
+    book.classes.push_back({"国债及现金", share(treasury) + share(cash), Cents(treasury + cash)});
+    book.classes.push_back({"国债", share(treasury), treasury});
+    book.classes.push_back({"现金", share(cash), cash});
+    book.classes.push_back({"除国债以外债券", share(otherBonds), otherBonds});
+    const double other = Cents(book.netAssets - stocks - treasury - cash - otherBonds);
+    book.classes.push_back({"其他资产", share(other), other});
+    return book;
 }
 
 std::string AllocationLayout(const LayoutContext& c) {
     const auto date = static_cast<std::uint32_t>(c.number);
     const std::int32_t today = c.market.TradeDate();
-    const auto classes = AllocationAt(c.security, date, today);
+    const std::vector<std::uint32_t> dates = DatesFrom(c.reportDates, date, 4);
+    std::map<std::uint32_t, std::vector<AllocationClass>> at;
+    for (std::uint32_t d : dates) at[d] = FundBookOf(c.market, c.security, d).classes;
+    const auto& classes = at[date];
     // Each change against the report before (the quarter end before this one).
-    const auto before = AllocationAt(c.security, SampleQuarterEnds(date - 1, 1).front(), today);
+    const auto before = FundBookOf(c.market, c.security, SampleQuarterEnds(date - 1, 1).front()).classes;
     // The six month ends up to the report's date: a report draws nothing after it.
     std::vector<SampleNetValue> latest;
     for (const SampleNetValue& r : SampleLatestNetValues(c.security, today, 40))
@@ -771,23 +899,21 @@ std::string AllocationLayout(const LayoutContext& c) {
     double valueChange = 0;
     for (std::size_t k = 0; k < classes.size(); ++k)
         for (std::string_view main : {"股票", "国债及现金", "除国债以外债券", "其他资产"})
-            if (classes[k].name == main) valueChange += std::round((classes[k].value - before[k].value) * 100) / 100;
-    std::string out = "S u=0 d=" + Num(netAssets) + " d=" + Num(std::round(valueChange * 100) / 100) + " w=" +
-                      Int(static_cast<std::int64_t>(latest.size()));
+            if (classes[k].name == main) valueChange += Cents(classes[k].value - before[k].value);
+    std::string out = "S u=0 d=" + Num(netAssets) + " d=" + Num(Cents(valueChange)) + " w=" + Int(static_cast<std::int64_t>(latest.size()));
     for (const SampleNetValue& r : latest)
-        out += " u=" + Int(r.date) + " x4 d=" + Num(std::round(units * r.unit * 100) / 100) + " d=" + Num(IndexAt(c.market, r.date));
-    out += " w=" + Int(static_cast<std::int64_t>(std::size(classes)));
-    const std::vector<std::uint32_t> dates = DatesFrom(c.reportDates, date, 4);
+        out += " u=" + Int(r.date) + " x4 d=" + Num(Cents(units * r.unit)) + " d=" + Num(IndexAt(c.market, r.date));
+    out += " w=" + Int(static_cast<std::int64_t>(classes.size()));
     // Each class's history and trend: its share at each report date, the composite's close beside it.
     for (std::size_t k = 0; k < classes.size(); ++k) {
         const AllocationClass& now = classes[k];
-        const double shareChange = std::round((now.share - before[k].share) * 100) / 100;
-        const double valueChange = std::round((now.value - before[k].value) * 100) / 100;
+        const double shareChange = Cents(now.share - before[k].share);
+        const double valueChange = Cents(now.value - before[k].value);
         out += std::string(" t51=") + now.name + " d=" + Num(now.value) + " f=" + Num(now.share) + (shareChange >= 0 ? " t21=增持" : " t21=减持") +
                " f=" + Num(shareChange) + " d=" + Num(valueChange) + " w=" + Int(static_cast<std::int64_t>(dates.size()));
-        for (std::uint32_t d : dates) out += " u=" + Int(d) + " f=" + Num(AllocationAt(c.security, d, today)[k].share);
+        for (std::uint32_t d : dates) out += " u=" + Int(d) + " f=" + Num(at[d][k].share);
         out += " w=" + Int(static_cast<std::int64_t>(dates.size()));
-        for (std::uint32_t d : dates) out += " u=" + Int(d) + " f=" + Num(AllocationAt(c.security, d, today)[k].share) + " d=" + Num(IndexAt(c.market, d));
+        for (std::uint32_t d : dates) out += " u=" + Int(d) + " f=" + Num(at[d][k].share) + " d=" + Num(IndexAt(c.market, d));
     }
     return out;
 }
@@ -834,72 +960,28 @@ std::string StructureHistory(const LayoutContext& c, bool reports) {
     return out;
 }
 
-// A fund's balance sheet at the report date: 21 assets, 18 liabilities and equity; the net assets
-// the units at their net value, each total the sum of its items.
 std::string FundBalanceLayout(const LayoutContext& c) {
-    const auto date = static_cast<std::uint32_t>(c.number);
-    const auto round = [](double v) { return std::round(v * 100) / 100; };
-    const double unit = SampleFundUnitValue(c.security, date, c.market.TradeDate()), units = SampleFundUnits(c.security);
-    const double net = round(units * unit), total = round(net / 0.995);
-    std::array<double, 21> a{};
-    std::array<double, 18> l{};
-    a[1] = round(total * 0.01);
-    a[6] = round(total * 0.005);
-    a[11] = round(total * 0.6);
-    a[12] = round(total * 0.05);
-    a[10] = a[11] + a[12];
-    a[14] = round(total * 0.25);
-    a[16] = round(total * 0.005);
-    a[13] = a[14] + a[16];
-    a[0] = total - a[1] - a[6] - a[10] - a[13];  // the bank deposits close the assets
-    a[19] = total;
-    l[2] = round(total * 0.002);
-    l[3] = round(total * 0.0005);
-    l[4] = round(total * 0.0005);
-    l[7] = total - net - l[2] - l[3] - l[4];
-    l[10] = l[2] + l[3] + l[4] + l[7];
-    l[11] = round(units);  // paid-in at 1 yuan a unit
-    l[13] = a[12] + a[16];
-    l[14] = net - l[11] - l[13];  // undistributed: what the net value adds
-    l[15] = l[11] + l[13] + l[14];
-    l[16] = l[10] + l[15];
-    a[20] = l[15];
-    l[17] = unit;
+    const FundBook book = FundBookOf(c.market, c.security, static_cast<std::uint32_t>(c.number));
     std::string out;
-    for (double v : a) out += " d=" + Num(v);
-    for (double v : l) out += " d=" + Num(v);
+    for (double v : book.a) out += " d=" + Num(v);
+    for (double v : book.l) out += " d=" + Num(v);
     return out.substr(1);
 }
 
-// A fund's income statement for the year to the report date and the year before: 45 rows, each
-// total the sum of its items.
+// A fund's income statement for the year to a report date: 45 rows, each total the sum of its
+// items; the valuation gains the change of the balance sheet's since the year-end before, the
+// distribution the year's payments (FundPaidIn) out of the undistributed income the balance sheets
+// carry (FundUndistributed).
 std::array<double, 45> FundIncomeOf(const LayoutContext& c, std::uint32_t date) {
-    const auto round = [](double v) { return std::round(v * 100) / 100; };
-    std::array<double, 45> r{};
-    const double size = SampleFundUnits(c.security) * SampleFundUnitValue(c.security, date, c.market.TradeDate()) * static_cast<double>(date / 100 % 100) / 12.0;
-    r[2] = round(size * 0.06);   // shares' price differences
-    r[3] = round(size * 0.01);   // bonds'
-    r[1] = r[2] + r[3];
-    r[8] = round(size * 0.008);  // bond interest
-    r[9] = round(size * 0.001);  // deposit interest
-    r[10] = round(size * 0.01);  // dividends
-    r[7] = r[8] + r[9] + r[10];
-    r[15] = round(size * 0.0002);
-    r[12] = r[15];
-    r[0] = r[1] + r[7] + r[12];
-    r[22] = round(size * 0.015);  // management fee
-    r[24] = round(size * 0.0025);  // custody
-    r[29] = round(size * 0.0001);  // auditors
-    r[31] = round(size * 0.0002);  // disclosure
-    r[27] = r[29] + r[31];
-    r[21] = r[22] + r[24] + r[27];
-    r[34] = r[0] - r[21];
-    r[35] = round(size * 0.02);
-    r[37] = r[34] + r[35];
+    std::array<double, 45> r = FundEarningsOf(c.market, c.security, date);
+    const auto yearEnd = static_cast<std::uint32_t>((date / 10000 - 1) * 10000 + 1231);
+    const FundBook now = FundBookOf(c.market, c.security, date), then = FundBookOf(c.market, c.security, yearEnd);
+    r[35] = Cents(now.l[13] - then.l[13]);
+    r[37] = r[34] + r[35] + r[36];
     r[39] = r[34];
-    r[40] = round(size * 0.03);
-    r[42] = r[39] + r[40];
-    r[43] = round(r[42] * 0.5);
+    r[40] = then.l[14];
+    r[42] = r[39] + r[40] + r[41];
+    r[43] = FundPaidIn(c.market, c.security, date);
     r[44] = r[42] - r[43];
     return r;
 }

@@ -31,20 +31,28 @@ std::vector<SampleFundHolding> Stocks(const SampleMarket& market, const SampleSe
     return holdings;
 }
 
-// The industries of a fund's shares at a date, largest first: name and part of the net assets.
-std::vector<std::pair<std::string, double>> Industries(const SampleMarket& market, const SampleSecurity& fund, std::uint32_t date) {
-    std::map<std::string, double> parts;
-    for (const SampleFundHolding& h : Stocks(market, fund, date)) parts[std::string(SampleIndustryName(h.security->industry))] += h.netShare;
-    std::vector<std::pair<std::string, double>> industries(parts.begin(), parts.end());
-    for (auto& industry : industries) industry.second = Hundredths(industry.second);
-    std::stable_sort(industries.begin(), industries.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+// The industries of a fund's shares at a date, largest first: name, part of the net assets and
+// value (10,000 yuan), each the sum of its holdings as the holdings page shows them.
+struct Industry {
+    std::string name;
+    double part = 0, value = 0;
+};
+std::vector<Industry> Industries(const SampleMarket& market, const SampleSecurity& fund, std::uint32_t date) {
+    std::map<std::string, Industry> byName;
+    for (const SampleFundHolding& h : Stocks(market, fund, date)) {
+        Industry& industry = byName[std::string(SampleIndustryName(h.security->industry))];
+        industry.part += h.netShare, industry.value += h.value;
+    }
+    std::vector<Industry> industries;
+    for (auto& [name, industry] : byName) industries.push_back({name, Hundredths(industry.part), Hundredths(industry.value)});
+    std::stable_sort(industries.begin(), industries.end(), [](const Industry& a, const Industry& b) { return a.part > b.part; });
     return industries;
 }
 
-double IndustryPart(const std::vector<std::pair<std::string, double>>& industries, const std::string& name) {
-    for (const auto& [industry, part] : industries)
-        if (industry == name) return part;
-    return 0;
+const Industry* IndustryOf(const std::vector<Industry>& industries, const std::string& name) {
+    for (const Industry& industry : industries)
+        if (industry.name == name) return &industry;
+    return nullptr;
 }
 
 double PartOf(double a, double b) { return b != 0 ? Hundredths(a / b * 100) : 0; }
@@ -54,23 +62,27 @@ double PartOf(double a, double b) { return b != 0 ? Hundredths(a / b * 100) : 0;
 std::string SampleFundHoldingsPage(const FundPage& page) {
     const auto holdings = SampleFundPortfolio(page.market, page.fund, page.date);
     const auto history = SampleQuarterEnds(page.date, 4);
-    std::string out = "S u=0";
-    const auto stocks = Stocks(page.market, page.fund, page.date);
-    out += " w=" + I(static_cast<std::int64_t>(stocks.size()));
-    for (const SampleFundHolding& h : stocks) {
+    // The pies' ten largest: a fund's shares, a money fund's bonds (it holds no shares).
+    auto top = Stocks(page.market, page.fund, page.date);
+    if (top.empty()) top = holdings;
+    if (top.size() > 10) top.resize(10);
+    const auto floatPart = [](const SampleFundHolding& h, double units) {
+        return h.security->kind == common::kKindAShare ? PartOf(units, h.security->circulatingShares) : 0.0;
+    };
+    std::string out = "S u=0 w=" + I(static_cast<std::int64_t>(top.size()));
+    for (const SampleFundHolding& h : top) {
         out += " t7=" + h.security->code + " t11=" + Token(h.security->name) + " d=" + N(h.netShare) + " w=" +
                I(static_cast<std::int64_t>(history.size()));
         for (std::uint32_t then : history) {
             const double units = SampleFundHoldingOf(page.market, page.fund, *h.security, then);
-            out += " u=" + I(then) + " x4 d=" + N(units) + " d=" + N(PartOf(units, h.security->circulatingShares));
+            out += " u=" + I(then) + " x4 d=" + N(units) + " d=" + N(floatPart(h, units));
         }
     }
     out += " w=" + I(static_cast<std::int64_t>(holdings.size()));
     for (const SampleFundHolding& h : holdings) {
         const bool share = h.security->kind == common::kKindAShare;
         out += " t11=" + Token(h.security->name) + " t13=" + h.security->code + " d=" + N(h.value) + " d=" + N(h.netShare) +
-               " d=" + N(h.units) + " d=" + N(share ? PartOf(h.units, h.security->circulatingShares) : 0) + " d=" +
-               N(share ? PartOf(h.units, h.security->totalShares) : 0);
+               " d=" + N(h.units) + " d=" + N(floatPart(h, h.units)) + " d=" + N(share ? PartOf(h.units, h.security->totalShares) : 0);
     }
     return out;
 }
@@ -78,55 +90,63 @@ std::string SampleFundHoldingsPage(const FundPage& page) {
 std::string SampleFundIndustriesPage(const FundPage& page) {
     const auto industries = Industries(page.market, page.fund, page.date);
     const auto before = Industries(page.market, page.fund, PreviousQuarter(page.date));
-    const double netAssets = SampleFundNetAssets(page.fund, page.date, page.market.TradeDate());
-    const double netAssetsBefore = SampleFundNetAssets(page.fund, PreviousQuarter(page.date), page.market.TradeDate());
     const auto history = SampleQuarterEnds(page.date, 4);
+    std::vector<std::vector<Industry>> then;
+    for (std::uint32_t d : history) then.push_back(Industries(page.market, page.fund, d));
     std::string out = "S u=0 w=" + I(static_cast<std::int64_t>(industries.size()));
-    for (const auto& [name, part] : industries) out += " t52=" + name + " f=" + N(part);
+    for (const Industry& industry : industries) out += " t52=" + industry.name + " f=" + N(industry.part);
     out += " w=" + I(static_cast<std::int64_t>(industries.size()));
-    for (const auto& [name, part] : industries) {
-        const double was = IndustryPart(before, name);
-        const double value = Hundredths(netAssets * part / 100), valueBefore = Hundredths(netAssetsBefore * was / 100);
-        out += " t51=" + name + " d=" + N(value) + " f=" + N(part) + (part >= was ? " t21=增持" : " t21=减持") + " f=" +
-               N(Hundredths(part - was)) + " d=" + N(Hundredths(value - valueBefore));
+    for (const Industry& industry : industries) {
+        const Industry* was = IndustryOf(before, industry.name);
+        const double partBefore = was ? was->part : 0, valueBefore = was ? was->value : 0;
+        out += " t51=" + industry.name + " d=" + N(industry.value) + " f=" + N(industry.part) + (industry.part >= partBefore ? " t21=增持" : " t21=减持") +
+               " f=" + N(Hundredths(industry.part - partBefore)) + " d=" + N(Hundredths(industry.value - valueBefore));
         // The reports that list the industry: one whose holdings had none of it has no row for it.
         std::vector<std::pair<std::uint32_t, double>> held;
-        for (std::uint32_t then : history)
-            if (const double thenPart = IndustryPart(Industries(page.market, page.fund, then), name); thenPart > 0)
-                held.emplace_back(then, thenPart);
+        for (std::size_t k = 0; k < history.size(); ++k)
+            if (const Industry* at = IndustryOf(then[k], industry.name); at && at->part > 0) held.emplace_back(history[k], at->part);
         out += " w=" + I(static_cast<std::int64_t>(held.size()));
-        for (const auto& [then, thenPart] : held) out += " u=" + I(then) + " f=" + N(thenPart);
+        for (const auto& [d, part] : held) out += " u=" + I(d) + " f=" + N(part);
         out += " w=" + I(static_cast<std::int64_t>(held.size()));
-        for (const auto& [then, thenPart] : held)
-            out += " u=" + I(then) + " f=" + N(thenPart) + " f=" + N(SampleFundUnitValue(page.fund, then, page.market.TradeDate()));
+        for (const auto& [d, part] : held)
+            out += " u=" + I(d) + " f=" + N(part) + " f=" + N(SampleFundUnitValue(page.fund, d, page.market.TradeDate()));
     }
     return out;
 }
 
+// The changes of the largest six shares held, then of the bonds (the page lists them after the
+// shares: a money fund's page has only bonds).
 std::string SampleFundChangesPage(const FundPage& page) {
-    auto stocks = Stocks(page.market, page.fund, page.date);
+    auto rows = Stocks(page.market, page.fund, page.date);
+    if (rows.size() > 6) rows.resize(6);
+    for (const SampleFundHolding& h : SampleFundPortfolio(page.market, page.fund, page.date))
+        if (h.security->kind != common::kKindAShare) rows.push_back(h);
     const std::uint32_t before = PreviousQuarter(page.date);
     const double netAssets = SampleFundNetAssets(page.fund, page.date, page.market.TradeDate());
-    if (stocks.size() > 6) stocks.resize(6);
-    std::string out = "S u=0 w=" + I(static_cast<std::int64_t>(stocks.size()));
-    for (const SampleFundHolding& h : stocks) {
+    std::string out = "S u=0 w=" + I(static_cast<std::int64_t>(rows.size()));
+    for (const SampleFundHolding& h : rows) {
         const double was = SampleFundHoldingOf(page.market, page.fund, *h.security, before);
         const double change = Hundredths(h.units - was);
         const char* kind = was == 0 ? "新进" : change >= 0 ? "增持" : "减持";
-        out += " t41=" + Token(h.security->name) + " t7=" + h.security->code + " b=0 t23=" + kind + " d=" + N(change) + " f=" +
-               N(PartOf(change, was)) + " x4 d=" + N(Hundredths(change * h.security->prevClose)) + " f=" +
-               N(PartOf(change * h.security->prevClose, netAssets)) + " x4";
+        out += " t41=" + Token(h.security->name) + " t7=" + h.security->code + (h.security->kind == common::kKindAShare ? " b=0" : " b=1") +
+               " t23=" + kind + " d=" + N(change) + " f=" + N(PartOf(change, was)) + " x4 d=" + N(Hundredths(change * h.price)) + " f=" +
+               N(PartOf(change * h.price, netAssets)) + " x4";
     }
     return out;
 }
 
 std::string SampleFundTradingPage(const FundPage& page) {
-    // The half-year's turnover of the net assets: shares traded twice over, treasury bonds a third,
-    // repos a tenth; the report month moves it.
+    // The half-year's turnover of its holdings: shares traded twice over, treasury bonds a third,
+    // repos a tenth of the net assets; the report month moves it.
     const double netAssets = SampleFundNetAssets(page.fund, page.date, page.market.TradeDate());
     const double pace = 0.8 + static_cast<double>(page.date / 100 % 100 % 7) / 10.0;
-    const double stocks = Hundredths(netAssets * SampleFundStockShare(page.date) / 100 * 2 * pace);
-    const double treasury = Hundredths(netAssets * SampleFundTreasuryShare(page.date) / 100 / 3 * pace);
+    double held = 0, treasuryHeld = 0;
+    for (const SampleFundHolding& h : SampleFundPortfolio(page.market, page.fund, page.date)) {
+        if (h.security->kind == common::kKindAShare) held += h.value;
+        if (h.security->kind == common::kKindGovernmentBond) treasuryHeld += h.value;
+    }
+    const double stocks = Hundredths(held * 2 * pace);
+    const double treasury = Hundredths(treasuryHeld / 3 * pace);
     const double totals[] = {stocks + treasury, stocks, treasury, Hundredths(netAssets * 0.1 * pace), Hundredths(stocks * 0.001)};
     static constexpr double kVenues[] = {0.5, 0.3, 0.2};
     std::string out = "S u=0 w=3";
