@@ -5031,6 +5031,14 @@ TEST_F(SampleFigures, AFundsAndABondsBarsStartAtTheirListing) {
             std::int32_t first = listed;
             while (!sim::IsTradingDay(first)) first = shift(first, 1);
             EXPECT_EQ(bars.front().date, first) << "listed " << listed;
+            // The first day opens at the issue price (a bond's par, a fund's net value of the day)
+            // and the walk still meets the quote: the previous trading day closes at its previous close.
+            const auto value = sim::SampleNetValuesOn(*s, {first}, today);
+            const double issued = s->kind != common::kKindFund ? 100 : value.empty() ? 1.0 : value.front().unit;
+            EXPECT_NEAR(bars.front().open, issued, issued * 0.01) << "listed " << listed;
+            const auto last = std::find_if(bars.begin(), bars.end(), [&](const auto& bar) { return bar.date == Market().PrevTradeDate(); });
+            ASSERT_NE(last, bars.end());
+            EXPECT_NEAR(last->close, s->prevClose, 0.0005);
             // The trading day before the listing.
             const std::int32_t before = sim::LatestTradingDay(shift(listed, -1));
             EXPECT_TRUE(market.Minutes(*s, before).empty()) << before;
