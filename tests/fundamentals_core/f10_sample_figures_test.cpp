@@ -1857,6 +1857,53 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                      }
                  }
          }},
+        {"交叉持仓 names the funds 管理公司业绩 lists as the company's, each share with every one of them whose 基金持仓 holds it, "
+         "at that holding",
+         [&](Faults& f) {
+             for (const auto* s : funds) {
+                 std::map<std::string, const sim::SampleSecurity*> company;  // name -> fund
+                 for (const auto& row : Load(file("Fund/GSYJ", s, "_Manage.F10"), TFundGSYJFile::LoadFromStream).Funds)
+                     for (const auto* other : funds)
+                         if (other->code == row.Code.Text()) company[Utf8(row.Name.Text())] = other;
+                 for (std::uint32_t d : dates("Fund/GSCC", s)) {
+                     std::map<std::string, std::map<std::string, double>> held;  // share -> fund -> 万股
+                     for (const auto& [name, other] : company)
+                         for (const auto& h : Load(dated("Fund/TZMX", other, d), TFundTZMXFile::LoadFromStream).Holdings)
+                             if (!h.IsBond()) held[Utf8(h.Name.Text())][name] = h.Holding;
+                     const auto rec = Load(dated("Fund/GSCC", s, d), TFundGSCCFile::LoadFromStream);
+                     std::set<std::string> listed;
+                     for (const auto& share : rec.Shares) {
+                         const std::string name = Utf8(share.Share.Text());
+                         listed.insert(name);
+                         std::map<std::string, double> shown;
+                         for (const auto& row : share.Funds) shown[Utf8(row.Fund.Text())] = row.Holding;
+                         for (const auto& [fundName, holding] : shown)
+                             if (!company.contains(fundName)) f.push_back(where(s, ("交叉持仓 " + name + " names " + fundName).c_str(), d));
+                         for (const auto& [fundName, holding] : held[name]) {
+                             if (!shown.contains(fundName)) f.push_back(where(s, ("交叉持仓 " + name + " leaves out " + fundName).c_str(), d));
+                             else Near(f, where(s, ("交叉持仓 " + name + " " + fundName).c_str(), d), shown[fundName], holding, 0.005);
+                         }
+                     }
+                     // A share two of the company's funds hold, among the largest, is listed.
+                     for (const auto& [name, byFund] : held)
+                         if (byFund.size() >= 2 && rec.Shares.empty()) f.push_back(where(s, ("交叉持仓 without " + name).c_str(), d));
+                 }
+             }
+         }},
+        {"货币基金每万份收益 is published on the days of 基金净值: each year's rows on its net values' days",
+         [&](Faults& f) {
+             const auto* s = roles.moneyFund;
+             for (std::uint32_t year : dates("Fund/JJJZ", s)) {
+                 std::set<std::uint32_t> valued, income;
+                 for (const auto& v : Load(dated("Fund/JJJZ", s, year), TFundJJJZFile::LoadList).Values) valued.insert(v.Date);
+                 if (exists(dated("Fund/SYQK", s, year)))
+                     for (const auto& v : Load(dated("Fund/SYQK", s, year), TFundJJJZFile::LoadList).Values) income.insert(v.Date);
+                 for (std::uint32_t d : valued)
+                     if (!income.contains(d)) f.push_back(where(s, "每万份收益 missing", d));
+                 for (std::uint32_t d : income)
+                     if (!valued.contains(d)) f.push_back(where(s, "每万份收益 without a net value", d));
+             }
+         }},
         {"the fund's financial indicators: its net value that of 基金净值 at the date",
          [&](Faults& f) {
              for (std::uint32_t d : dates("Fund/CWZB", fund)) {
@@ -1899,7 +1946,11 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                      Near(f, place + " 近三月", row.Last3Months, (values[0].UnitValue / values[3].UnitValue - 1) * 100, 0.006);
                      Near(f, place + " 近一年", row.LastYear, (values[0].UnitValue / values[12].UnitValue - 1) * 100, 0.006);
                  }
-                 for (const auto& [kind, points] : {std::pair{std::uint8_t{0}, &rec.ClosedEnd}, std::pair{std::uint8_t{1}, &rec.OpenEnd}})
+                 for (const auto& [kind, points] : {std::pair{std::uint8_t{0}, &rec.ClosedEnd}, std::pair{std::uint8_t{1}, &rec.OpenEnd}}) {
+                     // 最新数据日期 (the newest point's) is the day of the net values the list shows.
+                     for (const auto* held : byKind[kind])
+                         if (points->empty()) f.push_back(where(s, "管理公司业绩 without a point", 0));
+                         else Near(f, where(s, ("最新数据日期 of " + held->code).c_str(), 0), points->front().Date, newestValue(held).Date, 0);
                      for (const auto& point : *points) {
                          double sum = 0;
                          for (const auto* held : byKind[kind])
@@ -1908,6 +1959,7 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                          const double n = static_cast<double>(byKind[kind].size());
                          Near(f, where(s, "平均净值", point.Date), point.AverageValue, n > 0 ? sum / n : 0, 0.00005);
                      }
+                 }
              }
          }},
         {"市场发行 and 扩募: the issue the profile's, each expansion placed at its day's net value, the unit structure after each",
@@ -4284,6 +4336,8 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             ledger.Add(c + " 累计分红(元/份)", "分红送配 各年之和", total / 10);
             if (!paid.empty()) ledger.Add(c + " 累计分红(元/份)", "分红送配 累计", paid.front().Accumulated / 10);
             ledger.Add(c + " 累计分红(元/份)", "基金概况", profile.A.Dividends);
+            // The cumulative net value is the unit value and the dividends paid since the founding.
+            ledger.Add(c + " 累计分红(元/份)", "基金概况 累计净值−最新净值", std::round((profile.A.TotalValue - profile.A.NetValue) * 1000) / 1000);
             rules.push_back({named(c + " 基金经理: born in a year"), [&, c](Faults& f) {
                                  for (const auto& m : Load(file("Fund/JJJL", c, "_Manager.F10"), TFundJJJLFile::LoadFromStream).Managers)
                                      if (m.Birth < 1930 || m.Birth > today / 10000 - 20) f.push_back(Fault(c + " 出生日期", m.Birth, 1970));
@@ -5193,6 +5247,14 @@ TEST_F(SampleFigures, AFundsAndABondsBarsStartAtTheirListing) {
             std::int32_t first = listed;
             while (!sim::IsTradingDay(first)) first = shift(first, 1);
             EXPECT_EQ(bars.front().date, first) << "listed " << listed;
+            // The first day opens at the issue price (a bond's par, a fund's net value of the day)
+            // and the walk still meets the quote: the previous trading day closes at its previous close.
+            const auto value = sim::SampleNetValuesOn(*s, {first}, today);
+            const double issued = s->kind != common::kKindFund ? 100 : value.empty() ? 1.0 : value.front().unit;
+            EXPECT_NEAR(bars.front().open, issued, issued * 0.01) << "listed " << listed;
+            const auto last = std::find_if(bars.begin(), bars.end(), [&](const auto& bar) { return bar.date == Market().PrevTradeDate(); });
+            ASSERT_NE(last, bars.end());
+            EXPECT_NEAR(last->close, s->prevClose, 0.0005);
             // The trading day before the listing.
             const std::int32_t before = sim::LatestTradingDay(shift(listed, -1));
             EXPECT_TRUE(market.Minutes(*s, before).empty()) << before;

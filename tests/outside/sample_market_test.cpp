@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
 #include <string_view>
 
 #include "platform/GbText.h"
@@ -117,6 +119,20 @@ TEST(SampleMarket, NamesAreInvented) {
             for (const std::string_view mark : {"*ST", "ST"})
                 if (name.starts_with(mark)) name.remove_prefix(mark.size());
             for (const char* real : kReal) EXPECT_FALSE(name.starts_with(real)) << s.code << " " << s.name;
+        }
+    }
+}
+
+// A name tells one security: no two securities of the demo's market share a name, and the
+// government bonds of any market (a Shenzhen one numbers on after the Shanghai ones) neither.
+TEST(SampleMarket, NoTwoSecuritiesShareAName) {
+    for (const int size : {20, 200, 1000, 5000}) {
+        const sim::SampleMarket market(sim::SampleMarketOptions{.securities = size});
+        std::map<std::string, std::string> seen;  // name -> code
+        for (const auto& s : market.Securities()) {
+            if (size > 200 && s.kind != common::kKindGovernmentBond) continue;
+            if (const auto [it, added] = seen.emplace(s.name, s.code); !added)
+                ADD_FAILURE() << size << ": " << it->second << " and " << s.code << " both " << s.name;
         }
     }
 }

@@ -59,6 +59,28 @@ bool IsMoneyFund(const SampleSecurity& security) { return security.market == kMo
 // about its net value.
 double Swing(const SampleSecurity& security) { return IsMoneyFund(security) ? 0.1 : 1.0; }
 
+// Leans the first `days` bars (days > 0) so the first opens at `firstOpen`: each price of the walk
+// times a factor that falls from the first open's to 1 by the close of the last of them, the same
+// step a day, so the later bars (and the quote the newest meets) stay as they were.
+void LeanBars(std::vector<MarketDay::Bar>& bars, std::size_t days, double firstOpen, float tick, std::uint8_t kind) {
+    const double lean = std::log(firstOpen / bars.front().open);
+    // The factor at a time of the walk: 0 the first open, each day's close a day later.
+    const auto factor = [&](double t) { return std::exp(lean * (1 - t / static_cast<double>(days))); };
+    for (std::size_t k = 0; k < days; ++k) {
+        MarketDay::Bar& bar = bars[k];
+        const double atOpen = factor(double(k)), atClose = factor(double(k + 1));
+        bar.open = RoundTo(bar.open * atOpen, tick);
+        bar.close = RoundTo(bar.close * atClose, tick);
+        bar.high = std::max({RoundTo(bar.high * std::max(atOpen, atClose), tick), bar.open, bar.close});
+        bar.low = std::min({RoundTo(std::max<double>(tick, bar.low * std::min(atOpen, atClose)), tick), bar.open, bar.close});
+        bar.amount = static_cast<float>(bar.lots * MarketDay::LotSize(kind) * (bar.open + bar.close) / 2);
+    }
+}
+
+// The trading days over which a fund's or a bond's first bars lean from its issue price onto the
+// walk: about half a year, the years its pages quote after them untouched.
+constexpr std::size_t kListingLeanDays = 120;
+
 // The day's shape: more at the opening auction, the first half hour and the last ten minutes,
 // scaled so that the 241 trading minutes add up to an average day.
 double Shape(int point) {
@@ -281,20 +303,7 @@ void MarketDay::FromListing(const SampleSecurity& share, std::vector<Bar>& bars)
     const SampleFirstIssue issue = SampleFirstIssueOf(market_, share);
     std::erase_if(bars, [&](const Bar& bar) { return bar.date < issue.listingDate; });
     if (bars.empty() || bars.front().date != issue.listingDate || !(issue.price > 0)) return;
-    const float tick = Tick(share);
-    const double days = static_cast<double>(bars.size());
-    const double lean = std::log(issue.price * kSampleListingMove / bars.front().open);
-    // The factor at a time of the walk: 0 the first open, each day's close a day later.
-    const auto factor = [&](double t) { return std::exp(lean * (1 - t / days)); };
-    for (std::size_t k = 0; k < bars.size(); ++k) {
-        Bar& bar = bars[k];
-        const double atOpen = factor(double(k)), atClose = factor(double(k + 1));
-        bar.open = RoundTo(bar.open * atOpen, tick);
-        bar.close = RoundTo(bar.close * atClose, tick);
-        bar.high = std::max({RoundTo(bar.high * std::max(atOpen, atClose), tick), bar.open, bar.close});
-        bar.low = std::min({RoundTo(std::max<double>(tick, bar.low * std::min(atOpen, atClose)), tick), bar.open, bar.close});
-        bar.amount = static_cast<float>(bar.lots * LotSize(share.kind) * (bar.open + bar.close) / 2);
-    }
+    LeanBars(bars, bars.size(), issue.price * kSampleListingMove, Tick(share), share.kind);
 }
 
 std::vector<MarketDay::Bar> MarketDay::WalkDayBars(const SampleSecurity& security) const {
@@ -340,6 +349,16 @@ std::vector<MarketDay::Bar> MarketDay::WalkDayBars(const SampleSecurity& securit
              security.kind == common::kKindConvertibleBond)
         listed = SampleBondTermsOf(security, market_.TradeDate()).listingDate;
     std::erase_if(bars, [&](const Bar& bar) { return bar.date < listed; });
+    // Its first day opens at its issue price: a bond's par, a closed-end fund's net value of the day
+    // (a money fund's quote stays about its net value all along).
+    if (listed > 0 && !bars.empty() && !IsMoneyFund(security)) {
+        double issued = 100;
+        if (security.kind == common::kKindFund) {
+            const auto value = SampleNetValuesOn(security, {bars.front().date}, market_.TradeDate());
+            issued = value.empty() ? 1.0 : value.front().unit;
+        }
+        LeanBars(bars, std::min(bars.size(), kListingLeanDays), issued, tick, security.kind);
+    }
     // The first bar without the entitlement opens within 1 % of the exchange's reference price.
     for (const SampleExRight& e : SampleExRightsOf(market_, security)) {
         const auto first = std::find_if(bars.begin(), bars.end(), [&](const Bar& bar) { return bar.date >= e.date; });

@@ -315,6 +315,7 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
 
     std::vector<int> sizes = GroupSizes(count - indexCount);
     std::vector<std::size_t> sharesOf[3];  // positions of the A shares per market
+    int governmentBonds = 0;
     for (std::size_t g = 0; g < kGroupCount; ++g) {
         const Group& group = kGroups[g];
         for (int i = 0; i < sizes[g]; ++i) {
@@ -380,11 +381,15 @@ SampleMarket::SampleMarket(const SampleMarketOptions& options) {
                         s.prevClose = 1;
                     }
                     break;
-                case Naming::GovernmentBond:
-                    s.name = "国债" + TwoDigits(i / 100 + 7) + TwoDigits(i + 1);
-                    s.pinyin = "GZ" + TwoDigits(i / 100 + 7) + TwoDigits(i + 1);
+                case Naming::GovernmentBond: {
+                    // One numbering over both exchanges: a Shenzhen bond numbers on after the
+                    // Shanghai ones, as each is a bond of its own.
+                    const int n = governmentBonds++;
+                    s.name = "国债" + TwoDigits(n / 99 + 7) + TwoDigits(n % 99 + 1);
+                    s.pinyin = "GZ" + TwoDigits(n / 99 + 7) + TwoDigits(n % 99 + 1);
                     s.prevClose = random.Price(95, 105, 2);
                     break;
+                }
                 case Naming::CorporateBond:
                     s.name = two + "债" + TwoDigits(8 + i % 10);
                     s.pinyin = twoInitials + "Z" + TwoDigits(8 + i % 10);

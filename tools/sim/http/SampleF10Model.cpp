@@ -116,9 +116,26 @@ std::vector<std::int32_t> MonthEnds(int year, std::int32_t tradeDate) {
 // The fund's start: January six years before the trading year.
 int StartYear(std::int32_t tradeDate) { return tradeDate / 10000 - 6; }
 
+// A money fund's daily income per 10,000 units and seven-day yield on a day it publishes them.
+SampleNetValue MoneyFundIncomeOn(const SampleSecurity& fund, std::int32_t date) {
+    const double yield = 1.5 + static_cast<double>(Mix(CodeSeed(fund), static_cast<std::uint32_t>(date)) % 230) / 100.0;
+    const double income = yield / 100.0 * 10000.0 / 365.0;
+    return {static_cast<std::uint32_t>(date), static_cast<float>(Round(income, 0.0001)), static_cast<float>(Round(yield, 0.001))};
+}
+
+// What a money fund pays a unit for a year that has ended before the trading date: its income at
+// each month end for the days of the month, to the tenth of a fen (0 for a year not ended).
+double MoneyFundYearIncome(const SampleSecurity& fund, int year, std::int32_t tradeDate) {
+    if (MonthEnd(year, 12) >= tradeDate) return 0;
+    double perUnit = 0;
+    for (std::int32_t end : MonthEnds(year, tradeDate)) perUnit += MoneyFundIncomeOn(fund, end).unit / 10000.0 * 365.0 / 12.0;
+    return std::round(perUnit * 1000) / 1000;
+}
+
 // The walk month by month from the start to the end of `lastYear`, oldest first: each month end's
 // unit value and the dividends paid by then. Each December a dividend of 0.05 leaves the unit value
-// and stays in the cumulative one.
+// and stays in the cumulative one; a money fund's unit value stays at 1 yuan and it pays its year's
+// income in December, which the cumulative value keeps alike.
 struct MonthValue {
     std::int32_t end = 0;
     double unit = 0, paid = 0;
@@ -134,6 +151,7 @@ std::vector<MonthValue> MonthWalk(const SampleSecurity& fund, int lastYear, std:
             const double step = fund.market == kMoneyFundMarket ? 0 : (mixed < 50 ? mixed - 50 : mixed - 49) / 1000.0;
             unit *= 1 + step;
             if (month == 12 && unit > 1.05) unit -= 0.05, paid += 0.05;
+            if (month == 12 && fund.market == kMoneyFundMarket) paid += MoneyFundYearIncome(fund, y, tradeDate);
             walk.push_back({MonthEnd(y, month), unit, paid});
         }
     return walk;
@@ -619,13 +637,13 @@ double SampleFundHoldingOf(const SampleMarket& market, const SampleSecurity& fun
 
 std::vector<SampleNetValue> SampleMoneyFundIncome(const SampleSecurity& fund, int year, std::int32_t tradeDate) {
     std::vector<SampleNetValue> rows;
-    for (std::int32_t end : MonthEnds(year, tradeDate)) {
-        const double yield = 1.5 + static_cast<double>(Mix(CodeSeed(fund), static_cast<std::uint32_t>(end)) % 230) / 100.0;
-        const double income = yield / 100.0 * 10000.0 / 365.0;
-        rows.push_back({static_cast<std::uint32_t>(end), static_cast<float>(Round(income, 0.0001)),
-                        static_cast<float>(Round(yield, 0.001))});
-    }
+    for (const SampleNetValue& value : SampleNetValues(fund, year, tradeDate))
+        rows.push_back(MoneyFundIncomeOn(fund, static_cast<std::int32_t>(value.date)));
     return rows;
+}
+
+double SampleMoneyFundYearIncome(const SampleSecurity& fund, int year, std::int32_t tradeDate) {
+    return MoneyFundYearIncome(fund, year, tradeDate);
 }
 
 SampleBondTerms SampleBondTermsOf(const SampleSecurity& bond, std::int32_t tradeDate) {

@@ -74,7 +74,7 @@ std::array<double, 24> SampleShareStructure(const SampleSecurity& share);
 
 // A fund's net values published in a year before the trading date, newest first: those at the
 // month ends (their last trading days), a walk from 1.00 at the fund's start, the cumulative value
-// the unit value plus the dividends paid (a money fund's stays at 1.00); after the last month end,
+// the unit value plus the dividends paid (a money fund's unit value stays at 1.00); after the last month end,
 // those at the ends of the whole weeks since (SampleWeekEndsBefore, SampleNetValuesOn).
 struct SampleNetValue {
     std::uint32_t date = 0;
@@ -124,9 +124,12 @@ double SampleFundUnitValue(const SampleSecurity& fund, std::uint32_t date, std::
 // A closed-end fund's prices at the dates of its net values: its K-line's close on the last trading
 // day up to each, as the market server's bars show it.
 std::vector<double> SampleFundPrices(const SampleMarket& market, const SampleSecurity& fund, const std::vector<SampleNetValue>& values);
-// A money fund's daily income per 10,000 units and seven-day annualised yield (%) at the month
-// ends of a year up to the trading date, newest first (in the fields of SampleNetValue).
+// A money fund's daily income per 10,000 units and seven-day annualised yield (%) on the days of a
+// year it publishes its net values (SampleNetValues), newest first (in the fields of SampleNetValue).
 std::vector<SampleNetValue> SampleMoneyFundIncome(const SampleSecurity& fund, int year, std::int32_t tradeDate);
+// What a money fund pays a unit for a year ended before the trading date, in its December (its
+// month-end incomes for the days of their months, to 0.001 yuan); 0 for a year not ended.
+double SampleMoneyFundYearIncome(const SampleSecurity& fund, int year, std::int32_t tradeDate);
 
 // The days of a fund's dividend of a year, each fund its own trading days: it goes ex in the
 // December whose month-end net value it has left (SampleNetValues), registered the trading day

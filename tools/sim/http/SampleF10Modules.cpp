@@ -198,10 +198,6 @@ constexpr ModuleFile kModules[] = {
     {F10Role::MoneyFund, 38, 48, "Fund/SDCY", "%s_%d.F10", Numbers::ReportDates,
      kHolders},
     {F10Role::MoneyFund, 38, 49, "Fund/SDCY", "%s_NewChange.F10", Numbers::None, kNewChange},
-    // Its company's cross holdings, where the sample fund holds a stock too (a link to its holdings).
-    {F10Role::MoneyFund, 42, 0, "Fund/GSCC", "%s_DateList.F10", Numbers::None, kDateList},
-    {F10Role::MoneyFund, 42, 55, "Fund/GSCC", "%s_%d.F10", Numbers::ReportDates,
-     "{SIBLINGCROSSHOLDINGS}"},
 
     // A treasury bond.
     {F10Role::TreasuryBond, 44, 57, "Debt/GZ/ZQGG", "%s_Titles.F10", Numbers::None, kTitles},
@@ -1077,20 +1073,32 @@ std::string FundExpansionProspectusesLayout(const LayoutContext& c) {
     return out;
 }
 
-// The fund company's results: its funds (the sample fund and the money fund) with their units,
-// founding, newest net values (SampleNewestNetValue) and changes over 3 and 12 months to the last
-// month end, and the average net values of its closed-end and open-end funds at the last six month ends.
-std::string FundCompanyLayout(const LayoutContext& c) {
-    const std::int32_t today = c.market.TradeDate();
+// The funds of the company: the sample fund and the money fund, one list on every page of it.
+std::vector<const SampleSecurity*> CompanyFunds(const LayoutContext& c) {
     std::vector<const SampleSecurity*> funds;
     for (const SampleSecurity* f : {c.roles.fund, c.roles.moneyFund})
         if (f) funds.push_back(f);
+    return funds;
+}
+
+// The fund company's results: its funds with their units, founding, newest net values
+// (SampleNewestNetValue) and changes over 3 and 12 months to the last month end, and the average
+// net values of its closed-end and open-end funds on the day of those newest values and at the last
+// six month ends: the newest point's day is that of the values the list shows.
+std::string FundCompanyLayout(const LayoutContext& c) {
+    const std::int32_t today = c.market.TradeDate();
+    const std::vector<const SampleSecurity*> funds = CompanyFunds(c);
     const auto open = [](const SampleSecurity* f) { return f->market == kMoneyFundMarket; };
     std::string out = "S t101=" + SampleFundCompanyOf(c.market).name;
     for (const bool openEnd : {false, true}) {
         std::vector<std::vector<SampleNetValue>> values;
-        for (const SampleSecurity* f : funds)
-            if (open(f) == openEnd) values.push_back(SampleLatestNetValues(*f, today, 6));
+        for (const SampleSecurity* f : funds) {
+            if (open(f) != openEnd) continue;
+            std::vector<SampleNetValue> v = SampleLatestNetValues(*f, today, 6);
+            if (const auto newest = SampleNewestNetValue(*f, today); newest && (v.empty() || newest->date > v.front().date))
+                v.insert(v.begin(), *newest);
+            values.push_back(std::move(v));
+        }
         const std::size_t count = values.empty() ? 0 : values.front().size();
         out += " w=" + Int(static_cast<std::int64_t>(count));
         for (std::size_t i = 0; i < count; ++i) {
@@ -1172,11 +1180,11 @@ std::vector<std::pair<std::uint32_t, double>> FundDividendsOf(const SampleSecuri
     double paidBefore = 0;
     for (int year = today / 10000 - 6; year <= today / 10000; ++year) {
         if (fund.market == kMoneyFundMarket) {
-            const std::vector<SampleNetValue> income = SampleMoneyFundIncome(fund, year, today);
-            if (income.empty() || income.front().date / 100 % 100 != 12) continue;  // the year not ended
-            double perUnit = 0;  // income per 10,000 units a day, for the days of each month
-            for (const SampleNetValue& month : income) perUnit += month.unit / 10000.0 * 365.0 / 12.0;
-            paid.emplace_back(income.front().date, std::round(perUnit * 1000) / 1000);
+            const double perUnit = SampleMoneyFundYearIncome(fund, year, today);
+            if (perUnit <= 0) continue;  // the year not ended
+            // Paid at the December end, the year's last net value.
+            const std::vector<SampleNetValue> values = SampleNetValues(fund, year, today);
+            paid.emplace_back(values.front().date, perUnit);
             continue;
         }
         for (const SampleNetValue& r : SampleNetValues(fund, year, today))
@@ -1461,11 +1469,7 @@ std::string Layout(const LayoutContext& c) {
         {"{FUNDCHANGES}", [](const LayoutContext& x) { return SampleFundChangesPage(FundPageOf(x)); }},
         {"{FUNDTRADING}", [](const LayoutContext& x) { return SampleFundTradingPage(FundPageOf(x)); }},
         {"{SPONSORS}", [](const LayoutContext& x) { return SampleFundSponsorsPage(FundPageOf(x)); }},
-        {"{CROSSHOLDINGS}", [](const LayoutContext& x) { return SampleFundCrossHoldingsPage(FundPageOf(x), nullptr, 3); }},
-        {"{SIBLINGCROSSHOLDINGS}", [](const LayoutContext& x) {
-             return x.roles.fund ? SampleFundCrossHoldingsPage(FundPageOf(x), x.roles.fund, 1)
-                                 : "S u=0 t101=" + SampleFundCompanyOf(x.market).name + " w=0";
-         }},
+        {"{CROSSHOLDINGS}", [](const LayoutContext& x) { return SampleFundCrossHoldingsPage(FundPageOf(x), CompanyFunds(x), 3); }},
         {"{FUNDINDICATORS}", &FundIndicatorsLayout},
         {"{INDICATORS}", [](const LayoutContext& x) { return Issuer(x, &SampleIndicatorsLayout); }},
         {"{IMPAIRMENT}", [](const LayoutContext& x) { return Issuer(x, &SampleImpairmentLayout); }},

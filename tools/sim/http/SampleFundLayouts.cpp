@@ -158,34 +158,45 @@ std::string SampleFundTradingPage(const FundPage& page) {
     return out;
 }
 
-std::string SampleFundCrossHoldingsPage(const FundPage& page, const SampleSecurity* sibling, std::size_t shares) {
-    // The company's funds holding the shares: the page's fund (or the fund it names) and a fund of
-    // the company the demo does not serve, holding half as much. The page lists only shares two or
-    // more of the company's funds hold, so every row has both.
-    const SampleSecurity& owner = sibling ? *sibling : page.fund;
-    auto stocks = Stocks(page.market, owner, page.date);
-    if (stocks.size() > shares) stocks.resize(shares);
+std::string SampleFundCrossHoldingsPage(const FundPage& page, const std::vector<const SampleSecurity*>& funds, std::size_t shares) {
+    // The shares two or more of the company's funds hold at the date, as their portfolios give
+    // them, in the order the first fund holding each lists it; each with every fund holding it.
+    std::vector<const SampleSecurity*> common;
+    for (const SampleSecurity* fund : funds)
+        for (const SampleFundHolding& h : Stocks(page.market, *fund, page.date)) {
+            if (std::find(common.begin(), common.end(), h.security) != common.end()) continue;
+            const auto holders = std::count_if(funds.begin(), funds.end(), [&](const SampleSecurity* f) {
+                return SampleFundHoldingOf(page.market, *f, *h.security, page.date) > 0;
+            });
+            if (holders >= 2) common.push_back(h.security);
+        }
+    if (common.size() > shares) common.resize(shares);
     const std::uint32_t before = PreviousQuarter(page.date);
-    const double second = 0.5;
     const auto company = [&](const SampleSecurity& share, std::uint32_t date) {
-        return Hundredths(SampleFundHoldingOf(page.market, owner, share, date) * (1 + second));
+        double sum = 0;
+        for (const SampleSecurity* fund : funds) sum += SampleFundHoldingOf(page.market, *fund, share, date);
+        return Hundredths(sum);
     };
     // Both sample funds are the one company's: its caption names it as the fund profile does.
-    std::string out = "S u=0 t101=" + Token(SampleFundCompanyOf(page.market).name) + " w=" + I(static_cast<std::int64_t>(stocks.size()));
-    for (const SampleFundHolding& h : stocks) {
-        const double float_ = h.security->circulatingShares;
-        const double total = company(*h.security, page.date), was = company(*h.security, before);
-        out += " t51=" + Token(h.security->name) + " d=" + N(total) + " f=" + N(PartOf(total, float_)) + " d=" + N(Hundredths(total - was)) +
+    std::string out = "S u=0 t101=" + Token(SampleFundCompanyOf(page.market).name) + " w=" + I(static_cast<std::int64_t>(common.size()));
+    for (const SampleSecurity* share : common) {
+        const double float_ = share->circulatingShares;
+        const double total = company(*share, page.date), was = company(*share, before);
+        out += " t51=" + Token(share->name) + " d=" + N(total) + " f=" + N(PartOf(total, float_)) + " d=" + N(Hundredths(total - was)) +
                " f=" + N(PartOf(total - was, float_));
-        const double held = SampleFundHoldingOf(page.market, owner, *h.security, page.date);
-        const double heldBefore = SampleFundHoldingOf(page.market, owner, *h.security, before);
-        out += " w=2 t56=" + Token(owner.name) + " d=" + N(held) + " f=" + N(PartOf(held, float_)) +
-               " x4 d=" + N(Hundredths(held - heldBefore)) + " f=" + N(PartOf(held - heldBefore, float_)) + " x4";
-        out += " t56=价值精选混合型证券投资基金 d=" + N(Hundredths(held * second)) + " f=" + N(PartOf(held * second, float_)) + " x4 d=" +
-                   N(Hundredths((held - heldBefore) * second)) + " f=" + N(PartOf((held - heldBefore) * second, float_)) + " x4";
+        std::vector<const SampleSecurity*> holders;
+        for (const SampleSecurity* fund : funds)
+            if (SampleFundHoldingOf(page.market, *fund, *share, page.date) > 0) holders.push_back(fund);
+        out += " w=" + I(static_cast<std::int64_t>(holders.size()));
+        for (const SampleSecurity* fund : holders) {
+            const double held = SampleFundHoldingOf(page.market, *fund, *share, page.date);
+            const double heldBefore = SampleFundHoldingOf(page.market, *fund, *share, before);
+            out += " t56=" + Token(fund->name) + " d=" + N(held) + " f=" + N(PartOf(held, float_)) + " x4 d=" + N(Hundredths(held - heldBefore)) +
+                   " f=" + N(PartOf(held - heldBefore, float_)) + " x4";
+        }
         const auto periods = SampleQuarterEnds(page.date, 6);
         out += " w=" + I(static_cast<std::int64_t>(periods.size()));
-        for (std::uint32_t then : periods) out += " u=" + I(then) + " x4 d=" + N(company(*h.security, then));
+        for (std::uint32_t then : periods) out += " u=" + I(then) + " x4 d=" + N(company(*share, then));
     }
     return out;
 }

@@ -22,9 +22,9 @@ std::string SampleFundHoldingsPage(const FundPage& page);
 std::string SampleFundIndustriesPage(const FundPage& page);
 std::string SampleFundChangesPage(const FundPage& page);
 std::string SampleFundTradingPage(const FundPage& page);
-// The company's cross holdings: its funds' common shares, each held by `fund` and, besides, by
-// `sibling` (a fund of the same company) when given.
-std::string SampleFundCrossHoldingsPage(const FundPage& page, const SampleSecurity* sibling, std::size_t shares);
+// The company's cross holdings: the first `shares` shares two or more of its `funds` hold at the
+// page's date, each with the funds holding it.
+std::string SampleFundCrossHoldingsPage(const FundPage& page, const std::vector<const SampleSecurity*>& funds, std::size_t shares);
 std::string SampleFundSponsorsPage(const FundPage& page);
 
 }  // namespace sim
