@@ -117,6 +117,7 @@ TEST_F(FundPagesTest, ListPagesDrawEveryTextWhole) {
         std::function<std::unique_ptr<TListPage>()> make;
         int row = -1, column = -1;  // a cell clicked to open the page's float
         bool floats = true;         // the click opens a float (else a detail on the page)
+        bool noRows = false;        // the page lists nothing: its caption alone
     };
     const Case cases[] = {
         {"基金净值", fund_, [] { return std::unique_ptr<TListPage>(NewFundJJJZPage()); }},
@@ -130,7 +131,8 @@ TEST_F(FundPagesTest, ListPagesDrawEveryTextWhole) {
         {"基金托管人", fund_, [] { return std::make_unique<TFundTGRFrame>(); }, 0, 1},
         {"行业投资", fund_, [] { return std::make_unique<TFundHYTZFrame>(); }, 0, 0},
         {"资产配置", fund_, [] { return std::make_unique<TFundZCTZFrame>(); }, 0, 0},
-        {"交叉持股", fund_, [] { return std::make_unique<TFundGSCCFrame>(); }, 0, 0},
+        // The company's other fund, the money fund, holds no shares: no share is held by two of its funds.
+        {"交叉持股", fund_, [] { return std::make_unique<TFundGSCCFrame>(); }, -1, -1, true, true},
         {"基金持仓调整", fund_, [] { return std::make_unique<TFundCCTZFrame>(); }},
         {"基金投资明细", fund_, [] { return std::make_unique<TFundTZMXFrame>(); }},
         {"基金份额结构", fund_, [] { return std::make_unique<TFundFEJGFrame>(); }},
@@ -142,9 +144,16 @@ TEST_F(FundPagesTest, ListPagesDrawEveryTextWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<TListPage> page = c.make();
-        // Filled: the first row has its value (the custodian's rows stand from the start).
+        // Filled: the first row has its value (the custodian's rows stand from the start), or a page
+        // without rows its caption.
         TF10ListView* list = page->List();
-        Open(*page, *c.fund, [&] { return list->topLevelItemCount() > 0 && !list->topLevelItem(0)->text(1).isEmpty(); });
+        const auto captioned = [&] {
+            for (const QLabel* label : page->findChildren<QLabel*>())
+                if (label->isVisible() && label->text().contains(QStringLiteral("旗下基金交叉持仓情况"))) return true;
+            return false;
+        };
+        Open(*page, *c.fund, [&] { return c.noRows ? captioned() : list->topLevelItemCount() > 0 && !list->topLevelItem(0)->text(1).isEmpty(); });
+        if (c.noRows) EXPECT_EQ(list->topLevelItemCount(), 0);
         QTest::qWait(0);
         auto findings = drawncheck::DrawnFindings(page.get());
         EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();

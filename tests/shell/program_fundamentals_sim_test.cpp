@@ -2275,19 +2275,19 @@ TEST_F(FundamentalsHostsAgainstSimulator, FundPagesShowMarketWideCompanyNamesWho
         EXPECT_TRUE(findings.empty()) << panel << ": " << drawncheck::FindingsText(findings).toStdString();
     }
 
+    // The company's other fund, the money fund, holds no shares: the cross holdings list none, under
+    // a caption naming the company whole.
     ClickTree(*fund, "基金管理公司交叉持仓");
-    QTreeWidget* list = nullptr;
+    QLabel* crossTitle = nullptr;
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
-        list = VisibleChild<QTreeWidget>(fund, "TLInfo");
-        return list && list->topLevelItemCount() > 0;
+        crossTitle = VisibleChild<QLabel>(fund, "pnlTop");
+        return crossTitle && crossTitle->text().contains(QStringLiteral("旗下基金交叉持仓情况")) && crossTitle->text().contains(QStringLiteral("环球"));
     }, 30000));
     QTest::qWait(0);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 0)).center());
-    QWidget* pie = nullptr;
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return (pie = VisibleChild<QWidget>(fund, "chrNow")) != nullptr; }, 30000));
-    QTest::qWait(0);
-    const auto findings = drawncheck::DrawnFindings(pie);
+    const auto findings = drawncheck::DrawnFindings(crossTitle);
     EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+    const QTreeWidget* list = VisibleChild<QTreeWidget>(fund, "TLInfo");
+    EXPECT_TRUE(list == nullptr || list->topLevelItemCount() == 0);
 
     ClickTree(*fund, "基金托管人");
     QTreeWidget* custodian = nullptr;
@@ -4255,14 +4255,16 @@ TEST_F(FundamentalsHostsAgainstSimulator, MarketWideFloatsAndLegendsShowWholeInT
         const QRectF drawn = chart->mapFromScene(title->sceneBoundingRect()).boundingRect();
         EXPECT_LT(drawn.left(), 10) << "the title starts at the chart's left";
     }
-    // In 元 as the title says: the closed-end line's points are the month-end unit net values of
-    // the company's one closed-end fund, those its 基金净值 lists.
+    // In 元 as the title says: the closed-end line's points are the unit net values of the company's
+    // one closed-end fund, those its 基金净值 lists: its newest and the last six month ends.
     auto* closedEnd = VisibleChild<QChartView>(form, "ChartFB");
     ASSERT_NE(closedEnd, nullptr);
     ASSERT_EQ(closedEnd->chart()->series().size(), 1);
     const auto* line = qobject_cast<const QLineSeries*>(closedEnd->chart()->series().front());
     ASSERT_NE(line, nullptr);
-    const auto values = sim::SampleLatestNetValues(*roles.fund, sample_.TradeDate(), 6);
+    auto values = sim::SampleLatestNetValues(*roles.fund, sample_.TradeDate(), 6);
+    if (const auto newest = sim::SampleNewestNetValue(*roles.fund, sample_.TradeDate()); newest && newest->date > values.front().date)
+        values.insert(values.begin(), *newest);
     ASSERT_EQ(line->count(), static_cast<int>(values.size()));
     for (const sim::SampleNetValue& v : values) {
         const auto points = line->points();
