@@ -137,13 +137,14 @@ Figures FiguresOf(std::uint32_t date, SampleCompanyKind kind, int seed, double s
         }
     } else if (financial) {
         f.interestIn = amount(9.6e9);
-        f.interestOut = amount(4.1e9);
+        // Each bank pays its own rates and runs at its own cost.
+        f.interestOut = amount(4.1e9 * (1 + lean * 0.02));
         f.interestNet = f.interestIn - f.interestOut;
         f.fees = amount(1.2e9);
         f.invest = amount(0.3e9);
         f.revenue = f.interestNet + f.fees + f.invest;
         f.tax = amount(0.4e9);
-        f.admin = amount(2.3e9);
+        f.admin = amount(2.3e9 * (1 + (static_cast<double>((paceBits >> 8) % 9) - 4) * 0.05));
         f.impairment = old ? 0 : amount(0.9e9);
         f.opExpenses = f.tax + f.admin + f.impairment;
         f.opProfit = f.revenue - f.opExpenses;
@@ -187,7 +188,8 @@ Figures FiguresOf(std::uint32_t date, SampleCompanyKind kind, int seed, double s
         f.clientDeposits = stock(19e9);
         f.cash = f.clientDeposits + stock(7e9);
         f.tradingAssets = stock(9e9 * (1 + lean * 0.02));
-        f.currentAssets = f.cash + f.tradingAssets;
+        f.receivables = stock(0.6e9);
+        f.currentAssets = f.cash + f.tradingAssets + f.receivables;
         f.longInvest = stock(1.2e9);
         f.minorityEquity = stock(0.2e9);
         f.fixedAssets = stock(1.5e9) + f.minorityEquity;
@@ -321,7 +323,7 @@ const Place kBalanceNewGeneral[] = {
     {680, &F::minorityEquity}, {696, &F::totalEquity}, {704, &F::totalLE}};
 const Place kBalanceNewFinancial[] = {
     {712, &F::centralBank},  {720, &F::interbank},      {992, &F::shortLoans},   {1344, &F::currentAssets},
-    {736, &F::cash},         {744, &F::clientDeposits}, {848, &F::tradingAssets}, {1512, &F::longInvest},  {1824, &F::borrowings},  {2016, &F::clientFunds},
+    {736, &F::cash},         {744, &F::clientDeposits}, {1048, &F::receivables}, {848, &F::tradingAssets}, {1512, &F::longInvest},  {1824, &F::borrowings},  {2016, &F::clientFunds},
     {2136, &F::taxPayable},
     {1352, &F::longLoans},   {1656, &F::longLoans},     {1600, &F::fixedAssets}, {1800, &F::nonCurrentAssets},
     {1808, &F::totalAssets}, {1816, &F::interbankDeposits}, {1936, &F::deposits}, {2128, &F::staffPay},
@@ -338,7 +340,7 @@ const Place kBalanceOldGeneral[] = {
     {71656, &F::retained},   {72680, &F::equity},       {72688, &F::totalLE}};
 const Place kBalanceOldFinancial[] = {
     {6232, &F::cash},        {18464, &F::centralBank},  {19480, &F::interbank},  {22536, &F::shortLoans},
-    {27664, &F::tradingAssets}, {24, &F::longInvest},   {40, &F::longInvest},    {1064, &F::longInvest},
+    {27664, &F::tradingAssets}, {24584, &F::receivables}, {24, &F::longInvest},   {40, &F::longInvest},    {1064, &F::longInvest},
     {57288, &F::borrowings}, {60352, &F::clientFunds},  {50120, &F::taxPayable},
     {18448, &F::currentAssets}, {32760, &F::longLoans}, {37864, &F::longLoans},  {1120, &F::fixedAssets},
     {6200, &F::fixedAssets}, {44000, &F::totalAssets},  {56232, &F::deposits},   {57272, &F::interbankDeposits},
