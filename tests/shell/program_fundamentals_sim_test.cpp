@@ -1083,7 +1083,8 @@ TEST_F(FundamentalsOnDesktop, TrendWindowsDestroyedByAnotherProgramLeaveTheMainW
 
 TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementsCompareAndTrendOfferItsFirstSectionWithItsRows) {
     StartAndLogIn();
-    QWidget* stock = OpenStockForm();
+    const std::string code = GeneralCode();
+    QWidget* stock = OpenStockForm(nullptr, code.c_str());
     ASSERT_NE(stock, nullptr);
     ClickTree(*stock, "利润及利润分配表");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*stock, "lstFJRNewRpt", 0, 1).isEmpty(); }, 30000));
@@ -1267,9 +1268,11 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondsIssuerShowsItsStr
 
 TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPageAndByModuleNumber) {
     StartAndLogIn();
-    const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
+    // A general company's: its receivables, inventories and costs.
+    const std::string code = GeneralCode();
+    const std::int64_t pufa = sample_.Find(code, 1)->InnerCode();
     TF10ChildForm* f10 = nullptr;
-    QWidget* stock = OpenStockForm(&f10);
+    QWidget* stock = OpenStockForm(&f10, code.c_str());
     ASSERT_NE(stock, nullptr);
     const auto shows = [&](const char* list, int row, int column, const char* text) {
         return shelltest::ProcessUntil([&] { return Cell(*stock, list, row, column) == QString::fromUtf8(text); }, 30000);
@@ -1279,7 +1282,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
     stock->findChild<QAbstractButton*>("btnYJYB")->click();
     ASSERT_TRUE(shows("TLSummary", 0, 1, "预增"));
     // The newest report's figures: the forecast's growth, the return on equity, the bad debts.
-    const sim::SampleSecurity& share = *sample_.Find("600000", 1);
+    const sim::SampleSecurity& share = *sample_.Find(code, 1);
     const std::uint32_t newest = sim::SampleF10ReportDates(sample_).front();
     const sim::SampleReport report = sim::SampleReportOf(sample_, share, newest, false);
     const double growth = report.parentProfit / sim::SampleReportOf(sample_, share, newest - 10000, false).parentProfit - 1;
@@ -1321,7 +1324,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
     // The audit opinion's explanation, as a user opens it.
     f10->GoToModule(9, pufa);
     ASSERT_TRUE(shows("TLAudit", 0, 4, "点击查看"));
-    ExpectAuditDetail(*stock, root_ / "web" / "Stock" / "SJYJ" / "600000" / "600000_Audit.F10", "审计结果说明");
+    ExpectAuditDetail(*stock, root_ / "web" / "Stock" / "SJYJ" / code / (code + "_Audit.F10"), "审计结果说明");
     f10->GoToModule(8, pufa);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLList", 0, 1).endsWith('%'); }, 30000));
     Save(stock->grab().toImage(), "viewer-stock-related-companies.png");
