@@ -498,6 +498,8 @@ F10FileWriter IncomeReport(std::uint32_t date, std::uint8_t layoutFlag, Statemen
             // A region's line discloses its income and cost, not its part of the profit.
             r.profitShare = profit != 0 && r.kind == 0 ? round(r.profit / profit * 100) : 0;
             if (layoutFlag != 0 && i < 2) r.name = i == 0 ? "主营产品" : "其他产品";
+            // A securities company's lines: its brokerage and the rest of its business.
+            if (layoutFlag == 0 && report.brokerage > 0 && i < 2) r.name = i == 0 ? "证券经纪业务" : "自营、承销及其他业务";
         }
     }
     platform::Bytes image = ValuedImage(old ? kOldIncomeSize : kNewIncomeSize, values, seed);
