@@ -919,10 +919,11 @@ TEST_F(FundamentalsOnDesktop, TheBusyWindowsCancelEndsTheRunAtOnce) {
         const char* open;  // the page's button that opens the dialog, and the dialog's that runs
         bool content;      // whether the run needs a line checked
     } cases[] = {{"btnExport", false}, {"btnTrend", true}};
-    // The balance sheet's reports over all the sample's years: the server holds them back.
+    // A general company's balance sheet reports over all the sample's years: the server holds them back.
+    const std::string code = GeneralCode();
     const std::vector<std::uint32_t> dates = sim::SampleF10ReportDates(sample_);
     std::vector<std::string> reports;
-    for (std::uint32_t date : dates) reports.push_back("/Stock/ZCFZ2/600000/600000_" + std::to_string(date) + ".F10");
+    for (std::uint32_t date : dates) reports.push_back("/Stock/ZCFZ2/" + code + "/" + code + "_" + std::to_string(date) + ".F10");
     // The reports asked for since `before` (a report asked again after a stall counts once).
     const auto arrivals = [&] {
         std::vector<std::size_t> counts;
@@ -945,7 +946,7 @@ TEST_F(FundamentalsOnDesktop, TheBusyWindowsCancelEndsTheRunAtOnce) {
     };
 
     StartAndLogIn();
-    QWidget* stock = OpenStockForm();
+    QWidget* stock = OpenStockForm(nullptr, code.c_str());
     ASSERT_NE(stock, nullptr);
     ClickTree(*stock, "资产负债表");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*stock, "lstFJRNewRpt", 1, 1).isEmpty(); }, 30000));
