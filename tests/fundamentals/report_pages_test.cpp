@@ -306,7 +306,8 @@ protected:
         page.SetCodeTable(env_.codeTable);
         page.SetConfig(env_.config);
         page.show();
-        page.SetInnerCode(env_.InnerCode("600000"));
+        // A general company's pages: its receivables, inventories and costs.
+        page.SetInnerCode(env_.InnerCode(env_.generalCode));
         ASSERT_TRUE(ProcessUntil(filled, 30000));
     }
     static void Click(QTreeWidget* list, int row, int column) {
@@ -330,7 +331,7 @@ protected:
 TEST_F(ReportPagesTest, IndicatorsPageFillsItsListsAndOpensItsPopups) {
     // The indicators of the newest report: its return on equity (and two years earlier) and debt
     // ratio from its statements.
-    const sim::SampleSecurity& share = *env_.market.Find("600000", common::kMarketShanghai);
+    const sim::SampleSecurity& share = *env_.market.Find(env_.generalCode, common::kMarketShanghai);
     const std::uint32_t date = env_.files.reportDates[0];
     const auto roe = [&](std::uint32_t d) {
         const sim::SampleReport r = sim::SampleReportOf(env_.market, share, d, false);
@@ -402,7 +403,7 @@ TEST_F(ReportPagesTest, ImpairmentPageSwitchesUnitsAndEquityPageShowsReasons) {
         TYearOnYearFrame impairment(TYearOnYearKind::Impairment);
         TF10ListView* list = impairment.List();
         // The bad debts' provisions: those of the receivables and the other receivables.
-        const sim::SampleReport report = sim::SampleReportOf(env_.market, *env_.market.Find("600000", common::kMarketShanghai),
+        const sim::SampleReport report = sim::SampleReportOf(env_.market, *env_.market.Find(env_.generalCode, common::kMarketShanghai),
                                                              env_.files.reportDates[0], false);
         const double badDebts = std::round(report.receivables * 5) + std::round(report.receivables * 0.4);  // cents
         const QLocale english(QLocale::English);
@@ -446,7 +447,7 @@ TEST_F(ReportPagesTest, InventoryAndAgeingPagesShowTheirRows) {
               ItemRowsDateText(TItemRowsKind::Inventory, env_.files.reportDates[0]));
 
     // Four age brackets and their total: the receivables before their bad-debt provisions.
-    const sim::SampleReport report = sim::SampleReportOf(env_.market, *env_.market.Find("600000", common::kMarketShanghai), env_.files.reportDates[0], false);
+    const sim::SampleReport report = sim::SampleReportOf(env_.market, *env_.market.Find(env_.generalCode, common::kMarketShanghai), env_.files.reportDates[0], false);
     const double gross = report.receivables + std::round(report.receivables * 5) / 100;
     TItemRowsFrame ageing(TItemRowsKind::Ageing);
     Open(ageing, [&] { return ageing.List()->topLevelItemCount() == 5; });
@@ -461,7 +462,7 @@ TEST_F(ReportPagesTest, InventoryAndAgeingPagesShowTheirRows) {
 TEST_F(ReportPagesTest, ForecastRelatedAuditAndTradePages) {
     TYJYGFrame forecast;
     // The forecast of the newest report: its net profit against the same report a year earlier.
-    const sim::SampleSecurity& share = *env_.market.Find("600000", common::kMarketShanghai);
+    const sim::SampleSecurity& share = *env_.market.Find(env_.generalCode, common::kMarketShanghai);
     const std::uint32_t date = env_.files.reportDates[0];
     const double growth = sim::SampleReportOf(env_.market, share, date, false).parentProfit / sim::SampleReportOf(env_.market, share, date - 10000, false).parentProfit - 1;
     ASSERT_GT(growth, 0);
@@ -501,7 +502,7 @@ TEST_F(ReportPagesTest, ForecastRelatedAuditAndTradePages) {
     Open(trades, [&] { return trades.List()->topLevelItemCount() == 3; });
     // 万元 and 元 rows: each amount with its own unit; purchases from the controlling holder, services
     // to and a guarantee for the other related holders, parts of the newest report's costs and revenue.
-    const sim::SampleReport report = sim::SampleReportOf(env_.market, *env_.market.Find("600000", common::kMarketShanghai), env_.files.reportDates[0], false);
+    const sim::SampleReport report = sim::SampleReportOf(env_.market, *env_.market.Find(env_.generalCode, common::kMarketShanghai), env_.files.reportDates[0], false);
     const auto amount = [](double value) { return QLocale(QLocale::English).toString(std::round(value * 100) / 100, 'f', 2); };
     EXPECT_EQ(Text(trades.List(), 0, 4), amount(report.cost * 0.04 / 10000) + U("万元"));
     EXPECT_EQ(Text(trades.List(), 1, 4), amount(report.revenue * 0.006) + U("元"));

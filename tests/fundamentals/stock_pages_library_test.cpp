@@ -142,11 +142,11 @@ TEST_F(StockPagesInLibrary, ProfileFromCacheThenServerAndThePagesOfTheTree) {
 }
 
 TEST_F(StockPagesInLibrary, TheIncomeStatementShowsA2007AndAPre2007Report) {
-    Start(env_.InnerCode("600000"));
+    Start(env_.InnerCode(env_.generalCode));
     ClickTree("利润及利润分配表");
-    // The newest report is of 2007 on, general layout: the server's amounts (600000's revenue to
-    // the third quarter of the sample's year) and earnings per share in yuan.
-    const sim::SampleSecurity& share = *env_.market.Find("600000", 1);
+    // The newest report is of 2007 on, general layout: the server's amounts (the general company's
+    // revenue to the third quarter of the sample's year) and earnings per share in yuan.
+    const sim::SampleSecurity& share = *env_.market.Find(env_.generalCode, 1);
     const QString revenue = Amount(sim::SampleReportOf(env_.market, share, env_.files.reportDates.front(), false).revenue);
     ASSERT_TRUE(ProcessUntil([&] { return Cell("lstFJRNewRpt", 0, 1) == revenue; }, 30000)) << Cell("lstFJRNewRpt", 0, 1).toStdString();
     const double eps = sim::SampleReportOf(env_.market, share, env_.files.reportDates.front(), false).eps;
@@ -170,7 +170,9 @@ TEST_F(StockPagesInLibrary, TheIncomeStatementShowsA2007AndAPre2007Report) {
 }
 
 TEST_F(StockPagesInLibrary, TheBalanceSheetAndTheCashFlowShowTheServersReports) {
-    Start(env_.InnerCode("600000"));
+    Start(env_.InnerCode(env_.generalCode));
+    const sim::SampleSecurity& share = *env_.market.Find(env_.generalCode, 1);
+    const auto amount = [](double yuan) { return Amount(yuan).toStdString(); };
     const auto shows = [&](const char* list, int row, int column, const char* text) {
         return ProcessUntil([&] { return Cell(list, row, column) == QString::fromUtf8(text); }, 30000);
     };
@@ -181,14 +183,16 @@ TEST_F(StockPagesInLibrary, TheBalanceSheetAndTheCashFlowShowTheServersReports) 
     };
     // The balance sheet's newest report, 2007 on, general layout: both halves and the guarantees.
     ClickTree("资产负债表");
-    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, "17,855,017,110.87")) << Cell("lstFJRNewRpt", 1, 1).toStdString();
+    const std::string cash = amount(sim::SampleReportOf(env_.market, share, env_.files.reportDates.front(), false).cash);
+    ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, cash.c_str())) << Cell("lstFJRNewRpt", 1, 1).toStdString();
     EXPECT_EQ(Cell("lstFJRNewRpt", 1, 2), QString::fromUtf8("  短期借款"));
     EXPECT_FALSE(Cell("lstFJRNewRpt", 1, 3).isEmpty());
     EXPECT_EQ(line(), QString::fromUtf8("注：本公司本期对外担保总额为1,500.50万元"));
     Picture("viewer-balance-sheet.png");
     // 2006's year-end report with the note of 货币资金 open.
     ChooseDate(20061231);
-    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, "2,059,590,400.00")) << Cell("TLInfoFJR", 1, 1).toStdString();
+    const std::string oldCash = amount(sim::SampleReportOf(env_.market, share, 20061231, false).cash);
+    ASSERT_TRUE(shows("TLInfoFJR", 1, 1, oldCash.c_str())) << Cell("TLInfoFJR", 1, 1).toStdString();
     QTreeWidget* old = List("TLInfoFJR");
     QTest::mouseClick(old->viewport(), Qt::LeftButton, {}, old->visualRect(old->model()->index(1, 1)).center());
     ASSERT_TRUE(ProcessUntil([&] {
@@ -200,7 +204,6 @@ TEST_F(StockPagesInLibrary, TheBalanceSheetAndTheCashFlowShowTheServersReports) 
 
     // The cash flow: the period and the year before under their captions.
     ClickTree("现金流量表");
-    const sim::SampleSecurity& share = *env_.market.Find("600000", 1);
     const std::string salesCashBefore = Amount(sim::SampleReportOf(env_.market, share, env_.files.reportDates.front() - 10000, false).salesCash).toStdString();
     ASSERT_TRUE(shows("lstFJRNewRpt", 1, 2, salesCashBefore.c_str())) << Cell("lstFJRNewRpt", 1, 2).toStdString() << " / "
                                                                << Cell("lstFJRNewRpt", 1, 0).toStdString();

@@ -156,8 +156,13 @@ public:
     F10Environment() {
         serverFolder_ = folder_.Path() / "server";
         clientFolder_ = folder_.Path() / "client";
-        // The shares the tests use (every share's tree takes long under the sanitizers).
-        files = sim::WriteSampleF10Files(market, serverFolder_, {"600000", "600016"});
+        // The shares the tests use (every share's tree takes long under the sanitizers): the bank
+        // 600000, 600016 and a general company.
+        for (const sim::SampleSecurity& s : market.Securities())
+            if (generalCode.empty() && s.kind == common::kKindAShare && s.market == common::kMarketShanghai && !sim::SampleFinancialCompany(s) &&
+                !sim::IsSpecialTreatment(s))
+                generalCode = s.code;
+        files = sim::WriteSampleF10Files(market, serverFolder_, {"600000", "600016", generalCode});
         server = std::make_unique<sim::HttpSimServer>(serverFolder_);
         WriteFile(clientFolder_ / "System" / "Setwell.ini", "[Addresses]\nF10URL=" + server->Url("/") + "\n");
         oldRoot_ = platform::RootFolder();
@@ -228,6 +233,7 @@ public:
     }
 
     sim::SampleMarket market;
+    std::string generalCode;  // the first Shanghai share of a general company: the general layouts
     sim::SampleF10Files files;
     std::unique_ptr<sim::HttpSimServer> server;
     std::shared_ptr<common::IL2SetwellCenter> config;

@@ -79,6 +79,19 @@ protected:
     static std::filesystem::path Root() { return folder_->Path(); }
     static const sim::SampleMarket& Market() { return *market_; }
     static const sim::F10SampleRoles Roles() { return sim::SampleF10Roles(*market_); }
+    // What a company does, as its name says: a bank, a securities company or a general company.
+    enum class Kind { General, Bank, Securities };
+    static Kind KindByName(const sim::SampleSecurity& s) {
+        return s.name.ends_with("银行") ? Kind::Bank : s.name.ends_with("证券") ? Kind::Securities : Kind::General;
+    }
+    // The first Shanghai share of a general company (its statements in the general layouts).
+    static const sim::SampleSecurity* GeneralShare() {
+        for (const sim::SampleSecurity& s : market_->Securities())
+            if (s.kind == common::kKindAShare && s.market == common::kMarketShanghai && KindByName(s) == Kind::General &&
+                !sim::IsSpecialTreatment(s))
+                return &s;
+        return nullptr;
+    }
 
     static platform::Bytes Content(const std::filesystem::path& file) {
         const std::string packed = ReadFile(file);
@@ -500,14 +513,16 @@ const std::vector<Sum>& Sums() {
 
 }  // namespace
 
-// Every report of a general and of the financial company: each subtotal the sum of its rows, the
-// balance sheet balanced, and the figures moving from one report to the next.
+// Every report of a general company, a bank and the securities company: each subtotal the sum of
+// its rows, the balance sheet balanced, and the figures moving from one report to the next.
 TEST_F(SampleFigures, StatementsBalanceAndChangeFromPeriodToPeriod) {
     const auto roles = Roles();
     ASSERT_NE(roles.financial, nullptr);
     std::set<std::pair<int, int>> checked;  // statement, slot
     const sim::SampleSecurity* bank = Market().Find("600000", common::kMarketShanghai);
-    for (const sim::SampleSecurity* share : {bank, roles.financial}) {
+    const sim::SampleSecurity* general = GeneralShare();
+    ASSERT_NE(general, nullptr);
+    for (const sim::SampleSecurity* share : {general, bank, roles.financial}) {
         for (TStatement statement : {TStatement::Income, TStatement::BalanceSheet, TStatement::CashFlow}) {
             const TStatementFiles& files = StatementFiles(statement);
             const auto dir = Root() / files.Folder / share->code;
@@ -517,7 +532,7 @@ TEST_F(SampleFigures, StatementsBalanceAndChangeFromPeriodToPeriod) {
                 TStatementRecord rec;
                 ASSERT_TRUE(LoadStatement(files, GenerationOf(date), Content(dir / (share->code + "_" + std::to_string(date) + ".F10")), rec));
                 const TLayoutSlot slot = SlotOf(GenerationOf(date), rec.IsFinancial());
-                EXPECT_EQ(rec.IsFinancial(), share == roles.financial || date == 20060630) << share->code << " " << date;
+                EXPECT_EQ(rec.IsFinancial(), sim::SampleFinancialCompany(*share) || date == 20060630) << share->code << " " << date;
                 const TStatementLayout& layout = StatementLayout(statement, slot);
                 bool first = true;
                 for (const Sum& sum : Sums()) {
@@ -550,7 +565,7 @@ TEST_F(SampleFigures, StatementsBalanceAndChangeFromPeriodToPeriod) {
                                    {TLayoutSlot::OldGeneral, "少数股东损益", "少数股东权益"},
                                    {TLayoutSlot::OldFinancial, "少数股东权益", "少数股东权益"}};
     std::set<int> minoritySlots;
-    for (const sim::SampleSecurity* share : {bank, roles.financial}) {
+    for (const sim::SampleSecurity* share : {general, bank, roles.financial}) {
         const auto load = [&](TStatement statement, std::uint32_t date) {
             const TStatementFiles& files = StatementFiles(statement);
             TStatementRecord rec;
@@ -576,13 +591,13 @@ TEST_F(SampleFigures, StatementsBalanceAndChangeFromPeriodToPeriod) {
 
     // The profile of either company: the newest report's earnings per share, its total shares the
     // balance sheet's capital.
-    for (const sim::SampleSecurity* share : {bank, roles.financial}) {
+    for (const sim::SampleSecurity* share : {general, bank, roles.financial}) {
         const auto profileFile = Root() / "Stock/GSGK" / share->code / (share->code + "_General.F10");
         TStockGSGKData profile;
         LoadStockGSGK(Content(profileFile), profile);
         EXPECT_EQ(Utf8(profile.Identity.Industry.Text()), sim::SampleIndustryName(share->industry)) << share->code;
         const std::uint32_t newest = files_->reportDates.front();
-        const bool financial = share == roles.financial;
+        const bool financial = sim::SampleFinancialCompany(*share);
         const TLayoutSlot slot = SlotOf(TGeneration::From2007, financial);
         for (TStatement statement : {TStatement::Income, TStatement::BalanceSheet}) {
             const TStatementFiles& files = StatementFiles(statement);
@@ -597,6 +612,108 @@ TEST_F(SampleFigures, StatementsBalanceAndChangeFromPeriodToPeriod) {
                                  RowValue(layout, rec, financial ? "实收资本（或股本)" : "实收资本（或股本）"))
                     << share->code;
         }
+    }
+}
+
+// Each company's statements are of its own kind, with either kind of figures: a bank's in the
+// financial layouts with its interest, deposits and loans, no inventories and debts above nine tenths
+// of its assets; the securities company's with its brokerage commissions, its own trading and its
+// clients' deposits, its interest a small part, and no deposits from the public or loans; a general
+// company's with its inventories and cost of sales. The key indicators follow: no current ratios or
+// inventory turnover for a financial company, its debt ratio the balance sheet's.
+TEST_F(SampleFigures, EachCompanysStatementsAreOfItsOwnKind) {
+    const sim::SampleSecurity* general = GeneralShare();
+    ASSERT_NE(general, nullptr);
+    struct Case {
+        std::string code;
+        std::uint8_t market;
+        Kind kind;
+    };
+    const std::vector<Case> cases = {{"600000", common::kMarketShanghai, Kind::Bank},
+                                     {"000001", common::kMarketShenzhen, Kind::Bank},
+                                     {"600002", common::kMarketShanghai, Kind::Securities},
+                                     {general->code, common::kMarketShanghai, Kind::General}};
+    for (const Case& c : cases) {
+        const sim::SampleSecurity* s = Market().Find(c.code, c.market);
+        ASSERT_NE(s, nullptr) << c.code;
+        EXPECT_EQ(KindByName(*s), c.kind) << c.code << " " << s->name;
+    }
+    TestFolder wideFolder;
+    std::vector<std::string> codes;
+    for (const Case& c : cases) codes.push_back(c.code);
+    sim::WriteSampleF10Files(Market(), wideFolder.Path(), codes, sim::SampleFigures::MarketWide);
+    std::vector<std::uint32_t> dates = files_->reportDates;
+    dates.push_back(20061231);
+    for (const auto& [figures, tree] : {std::pair{"normal", Root()}, std::pair{"market-wide", wideFolder.Path()}}) {
+        for (const Case& c : cases) {
+            const std::filesystem::path root = tree;
+            const auto file = [&](const char* folder, std::uint32_t date) {
+                return root / folder / c.code / (c.code + "_" + std::to_string(date) + ".F10");
+            };
+            for (std::uint32_t d : dates) {
+                SCOPED_TRACE(std::string(figures) + " " + c.code + " " + std::to_string(d));
+                TStatementRecord income, balance;
+                ASSERT_TRUE(LoadStatement(StatementFiles(TStatement::Income), GenerationOf(d), Content(file("Stock/LRFP2", d)), income));
+                ASSERT_TRUE(LoadStatement(StatementFiles(TStatement::BalanceSheet), GenerationOf(d), Content(file("Stock/ZCFZ2", d)), balance));
+                const bool financial = c.kind != Kind::General, old = GenerationOf(d) != TGeneration::From2007;
+                EXPECT_EQ(income.IsFinancial(), financial);
+                EXPECT_EQ(balance.IsFinancial(), financial);
+                if (income.IsFinancial() != financial || balance.IsFinancial() != financial) continue;
+                const auto& incomeLayout = StatementLayout(TStatement::Income, SlotOf(GenerationOf(d), financial));
+                const auto& balanceLayout = StatementLayout(TStatement::BalanceSheet, SlotOf(GenerationOf(d), financial));
+                const auto in = [&](const char* row) { return RowValue(incomeLayout, income, row); };
+                const auto on = [&](const char* row) { return RowValue(balanceLayout, balance, row); };
+                const double debtRatio = on("负债合计") / on("资产总计");
+                switch (c.kind) {
+                    case Kind::General:
+                        EXPECT_GT(on("存货"), 0);
+                        EXPECT_GT(in(old ? "减：主营业务成本" : "减：营业成本"), 0);
+                        break;
+                    case Kind::Bank:
+                        EXPECT_EQ(on("存货"), 0);
+                        EXPECT_GT(in(old ? "其中：利息收入" : "利息净收入"), 0);
+                        EXPECT_GT(on(old ? "短期存款" : "吸收存款"), 0);
+                        EXPECT_GT(on("短期贷款"), 0);
+                        EXPECT_GT(on("中长期贷款"), 0);
+                        EXPECT_GT(debtRatio, 0.9);
+                        if (!old) EXPECT_EQ(in("其中：代理买卖证券业务净收入"), 0);
+                        break;
+                    case Kind::Securities:
+                        EXPECT_EQ(on("存货"), 0);
+                        EXPECT_EQ(on(old ? "短期存款" : "吸收存款"), 0);
+                        EXPECT_EQ(on("短期贷款"), 0);
+                        EXPECT_EQ(on("中长期贷款"), 0);
+                        EXPECT_GT(on(old ? "自营证券" : "交易性金融资产"), 0);
+                        EXPECT_GT(on(old ? "应付代理证券款" : "代理买卖证券款"), 0);
+                        EXPECT_LT(debtRatio, 0.9);
+                        if (!old) {
+                            const double brokerage = in("其中：代理买卖证券业务净收入");
+                            EXPECT_GT(brokerage, in("手续费及佣金净收入") / 2);
+                            EXPECT_LE(brokerage, in("手续费及佣金净收入"));
+                            EXPECT_GT(in("投资收益"), 0);
+                            EXPECT_LT(in("利息净收入"), in("一、营业收入") * 0.1);
+                            EXPECT_GT(on("其中：客户资金存款"), 0);
+                            EXPECT_LE(on("其中：客户资金存款"), on("货币资金"));
+                        }
+                        break;
+                }
+                // The key indicators of the shares whose every page is served.
+                if (old || !std::filesystem::exists(file("Stock/CWZB", d))) continue;
+                const auto indicators = Load(file("Stock/CWZB", d), TStockCWZBFile::LoadFromStream);
+                EXPECT_NEAR(indicators.At(696), debtRatio * 100, 0.006) << "资产负债率";
+                if (financial)
+                    for (const std::size_t at : {368u, 536u, 680u, 704u}) EXPECT_EQ(indicators.At(at), 0) << "indicator at " << at;
+            }
+        }
+    }
+    // Every A share of the market: its statements of its kind's layouts.
+    const std::uint32_t newest = files_->reportDates.front();
+    for (const sim::SampleSecurity& s : Market().Securities()) {
+        if (s.kind != common::kKindAShare) continue;
+        TStatementRecord balance;
+        ASSERT_TRUE(LoadStatement(StatementFiles(TStatement::BalanceSheet), TGeneration::From2007,
+                                  Content(Root() / "Stock/ZCFZ2" / s.code / (s.code + "_" + std::to_string(newest) + ".F10")), balance));
+        EXPECT_EQ(balance.IsFinancial(), KindByName(s) != Kind::General) << s.code << " " << s.name;
     }
 }
 
@@ -781,7 +898,7 @@ TEST_F(SampleFigures, ThePagesOfAShareAgree) {
     for (const sim::SampleSecurity* s : {roles.financial, roles.specialTreatment})
         if (s && std::find(shares.begin(), shares.end(), s) == shares.end()) shares.push_back(s);
     if (shares[1] == shares[0]) shares.erase(shares.begin() + 1);
-    const auto financial = [&](const sim::SampleSecurity* s) { return s == roles.financial; };
+    const auto financial = [&](const sim::SampleSecurity* s) { return sim::SampleFinancialCompany(*s); };
     const auto file = [&](const char* folder, const sim::SampleSecurity* s, const std::string& name) {
         return Root() / folder / s->code / (s->code + name);
     };
@@ -1340,7 +1457,7 @@ TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
              double slowest = 1e9, fastest = -1e9;
              std::set<long> adminParts;  // tenths of a per cent
              for (const Company& c : companies) {
-                 const bool financial = c.share == Roles().financial;
+                 const bool financial = sim::SampleFinancialCompany(*c.share);
                  const sim::SampleReport now = sim::SampleReportOf(Market(), *c.share, yearEnd(lastYear), financial);
                  const sim::SampleReport then = sim::SampleReportOf(Market(), *c.share, yearEnd(lastYear - 6), financial);
                  const double growth = (std::pow(now.revenue / then.revenue, 1.0 / 6) - 1) * 100;
@@ -1368,7 +1485,7 @@ TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
                  for (const std::uint32_t date : {newest, files_->reportDates.back()}) {
                      std::map<std::pair<std::string, long long>, std::string> seen;  // item and cents -> code
                      for (const Company& c : companies) {
-                         const R report = sim::SampleReportOf(Market(), *c.share, date, c.share == Roles().financial);
+                         const R report = sim::SampleReportOf(Market(), *c.share, date, sim::SampleFinancialCompany(*c.share));
                          for (const auto& [name, item] : items) {
                              const long long cents = std::llround(report.*item * 100);
                              if (cents == 0) continue;
@@ -1384,7 +1501,7 @@ TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
          [&](Faults& f) {
              std::set<std::string> reasons;
              for (const Company& c : companies) {
-                 const std::string layout = sim::SampleForecastLayout(Market(), *c.share, newest, c.share == Roles().financial);
+                 const std::string layout = sim::SampleForecastLayout(Market(), *c.share, newest, sim::SampleFinancialCompany(*c.share));
                  const std::size_t at = layout.find(" c=");
                  if (at == std::string::npos) {
                      f.push_back(c.share->code + " forecast without a reason");
@@ -2439,7 +2556,7 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
     const auto share = [&](const std::string& code) {
         return Market().Find(code, code.starts_with("6") ? common::kMarketShanghai : common::kMarketShenzhen);
     };
-    const auto report = [&](const sim::SampleSecurity* s, std::uint32_t d) { return sim::SampleReportOf(Market(), *s, d, s == roles.financial); };
+    const auto report = [&](const sim::SampleSecurity* s, std::uint32_t d) { return sim::SampleReportOf(Market(), *s, d, sim::SampleFinancialCompany(*s)); };
     const auto noBlanks = [](std::string text) {
         std::erase(text, ' ');
         return text;
@@ -2473,7 +2590,7 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
              std::set<std::string> boardNames;
              // A share's capital at a report date, as its capital history has it.
              const auto capitalAt = [&](const sim::SampleSecurity* s, std::uint32_t d) {
-                 return sim::SampleCapitalAt(sim::SampleCapitalChanges(Market(), *s, s == roles.financial), d);
+                 return sim::SampleCapitalAt(sim::SampleCapitalChanges(Market(), *s, sim::SampleFinancialCompany(*s)), d);
              };
              for (std::uint32_t date : files_->reportDates) {
                  double totalShares = 0, eps = 0;
@@ -2560,7 +2677,7 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
                  // The reform in the capital history: the float holders given the consideration on its
                  // day, the restricted shares listed since, none left non-tradable today.
                  if (!sim::IsTradingDay(row.Date)) f.push_back(where + " carried out on " + std::to_string(row.Date) + ", no trading day");
-                 const auto changes = sim::SampleCapitalChanges(Market(), *s, s == roles.financial);
+                 const auto changes = sim::SampleCapitalChanges(Market(), *s, sim::SampleFinancialCompany(*s));
                  const auto reform = std::find_if(changes.begin(), changes.end(), [&](const auto& c) { return c.reason == "股权分置改革"; });
                  if (reform == changes.end() || static_cast<std::int32_t>(reform->date) != row.Date || reform + 1 == changes.end()) {
                      f.push_back(where + " no reform on its day in the capital history");
@@ -2578,7 +2695,7 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
                  const sim::SampleSecurity* s = named(f, where, row.Code.Text(), row.Name.Text());
                  if (!s) continue;
                  if (considerations.contains(row.Code.Text())) f.push_back(where + " also carried out");
-                 for (const auto& c : sim::SampleCapitalChanges(Market(), *s, s == roles.financial))
+                 for (const auto& c : sim::SampleCapitalChanges(Market(), *s, sim::SampleFinancialCompany(*s)))
                      if (c.reason == "股权分置改革") f.push_back(where + " reformed in the capital history");
                  Near(f, where + " 停盘价", row.SuspendPrice, s->prevClose, 0.0051);
                  if (!(row.RegisterDate < row.VoteDate && row.VoteDate <= row.MeetingDate && row.MeetingDate < row.ResumeDate))
@@ -2597,7 +2714,7 @@ TEST_F(SampleFigures, TheMarketPagesAgree) {
                  Near(f, where + " 市盈率", row.PE, s->prevClose / r.eps, 0.01);
                  Near(f, where + " 市净率", row.PB, s->prevClose / sim::SampleNetAssetsPerShare(r), 0.01);
                  // The float's part of the capital on either side of the reform in the capital history.
-                 const auto changes = sim::SampleCapitalChanges(Market(), *s, s == roles.financial);
+                 const auto changes = sim::SampleCapitalChanges(Market(), *s, sim::SampleFinancialCompany(*s));
                  const auto before = sim::SampleCapitalAt(changes, static_cast<std::uint32_t>(reformDays[row.Code.Text()] - 1)),
                             after = sim::SampleCapitalAt(changes, static_cast<std::uint32_t>(reformDays[row.Code.Text()]));
                  Near(f, where + " 股改后可流通股比例", row.RatioAfter, after.tradable / after.total * 100, 0.01);
@@ -2653,7 +2770,7 @@ TEST_F(SampleFigures, EachYearEndsIndicatorsShowThatYearsDividendPlan) {
             values.name = s->name;
             values.code = s->code;
             values.tradeDate = Market().TradeDate();
-            sim::WriteF10Layout(page, sim::SampleIndicatorsLayout(Market(), *s, date, s == roles.financial), values);
+            sim::WriteF10Layout(page, sim::SampleIndicatorsLayout(Market(), *s, date, sim::SampleFinancialCompany(*s)), values);
             const auto file = pages.Path() / (s->code + "_" + std::to_string(date) + ".F10");
             page.Save(file);
             const auto trim = [](std::string text) {
@@ -4982,7 +5099,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                                  pages.emplace_back(bond->underlyingCode, file("Debt/ZZ/YJZK", bond->code, "_Profits.F10"));
                              for (const auto& [code, page] : pages) {
                                  const sim::SampleSecurity* s = Market().Find(code, code[0] == '6' ? common::kMarketShanghai : common::kMarketShenzhen);
-                                 const auto history = sim::SampleCapitalChanges(Market(), *s, s == roles.financial);
+                                 const auto history = sim::SampleCapitalChanges(Market(), *s, sim::SampleFinancialCompany(*s));
                                  TStockYJZKData results;
                                  LoadStockYJZK(Content(page), results);
                                  std::vector<double> quarters;
@@ -5280,9 +5397,9 @@ TEST_F(SampleFigures, TheEquityChangesAndTheCashFlowFollowTheCapitalHistory) {
     for (const sim::SampleSecurity& s : Market().Securities()) {
         if (s.kind != common::kKindAShare || !(s.totalShares > 0)) continue;
         std::string gives;
-        for (const sim::SampleDividend& d : sim::SampleDividendsOf(Market(), s, Market().TradeDate() / 10000, &s == roles.financial))
+        for (const sim::SampleDividend& d : sim::SampleDividendsOf(Market(), s, Market().TradeDate() / 10000, sim::SampleFinancialCompany(s)))
             gives += std::string(d.bonus > 0 ? "送" : "") + (d.reserve > 0 ? "转" : "");
-        const auto changes = sim::SampleCapitalChanges(Market(), s, &s == roles.financial);
+        const auto changes = sim::SampleCapitalChanges(Market(), s, sim::SampleFinancialCompany(s));
         for (std::size_t i = 0; i + 1 < changes.size(); ++i)
             if (changes[i].date > from && changes[i].date <= to && changes[i].total > changes[i + 1].total &&
                 kinds.insert(changes[i].reason + gives + std::to_string(changes[i].date / 10000)).second && (shares.empty() || shares.back() != &s))
@@ -5450,7 +5567,7 @@ TEST_F(SampleFigures, TheCapitalHistoryTheDividendDaysAndTheEarningsAgree) {
     const std::uint32_t from = (reportDates.back() / 10000 - 2) * 10000 + 1231;
     for (const sim::SampleSecurity& s : Market().Securities()) {
         if (s.kind != common::kKindAShare || !(s.totalShares > 0) || codes.size() >= 8 || std::ranges::find(codes, s.code) != codes.end()) continue;
-        const auto changes = sim::SampleCapitalChanges(Market(), s, &s == roles.financial);
+        const auto changes = sim::SampleCapitalChanges(Market(), s, sim::SampleFinancialCompany(s));
         for (const auto& c : changes)
             if (c.date > from && c.given + c.turned > 0) {
                 codes.push_back(s.code);
@@ -5783,7 +5900,7 @@ TEST_F(SampleFigures, TheCapitalHistoryStartsAtTheFirstIssueAndGrowsByTheSchemes
                                     f.push_back(code + " no 股本结构");
                                     continue;
                                 }
-                                const auto model = sim::SampleCapitalChanges(Market(), *issuer, issuer == roles.financial);
+                                const auto model = sim::SampleCapitalChanges(Market(), *issuer, sim::SampleFinancialCompany(*issuer));
                                 const auto h = history(code);
                                 if (h.size() != model.size()) f.push_back(code + " " + std::to_string(h.size()) + " changes against " + std::to_string(model.size()));
                                 for (std::size_t i = 0; i < h.size() && i < model.size(); ++i) {

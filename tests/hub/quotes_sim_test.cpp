@@ -810,7 +810,7 @@ TEST_F(MovingQuotesAcrossTheMarket, AnIndustryListsTheSharesItsBoardCounts) {
     const auto ask = [&](std::int32_t type, const std::string& body) {
         return ApplyLevel2ListReply(type, Ask(Bytes(body.begin(), body.end())), lists, InnerCodeOf()).changed;
     };
-    const std::string boards = sim::SampleBoardsLayout(Market(), "Index/HYBK", static_cast<std::uint32_t>(Market().PrevTradeDate()), nullptr);
+    const std::string boards = sim::SampleBoardsLayout(Market(), "Index/HYBK", static_cast<std::uint32_t>(Market().PrevTradeDate()));
     // The industry statistics (活跃行业) name the industries that have a board, and no other, in a
     // whole block of 23 entries: a client that kept an earlier, longer list reads none of it.
     lists.industryStats.fill(0x7a);

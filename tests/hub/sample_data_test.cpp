@@ -443,14 +443,13 @@ std::map<std::string, velmora::TFinanceBlock> FinanceBlocks(const Sample& sample
 
 void TheFinanceTabShowsTheSharesOwnReport(const Sample& sample) {
     const auto blocks = FinanceBlocks(sample);
-    const SampleSecurity* financial = sim::SampleF10Roles(sample.market).financial;
     const std::int32_t report = sim::NewestReportDate(sample.market.TradeDate());
     for (const SampleSecurity* s : sample.Shares()) {
         SCOPED_TRACE(s->code);
         ASSERT_TRUE(blocks.contains(s->code));
         const velmora::TFinanceBlock& f = blocks.at(s->code);
         // What the company profile and the income statement of the same report say.
-        const sim::SampleReport statements = sim::SampleReportOf(sample.market, *s, static_cast<std::uint32_t>(report), s == financial);
+        const sim::SampleReport statements = sim::SampleReportOf(sample.market, *s, static_cast<std::uint32_t>(report), sim::SampleFinancialCompany(*s));
         const double eps = statements.eps;
         EXPECT_EQ(f.reportDate, report);
         EXPECT_NEAR(f.earningsPerShare, eps, 5e-4);

@@ -121,7 +121,7 @@ void CheckTheFirstItem(QWidget& dialog) {
 class FundamentalsHostsAgainstSimulator : public shelltest::ProgramAgainstSimulatorsTest {
 protected:
     void WriteFiles() override {
-        sim::WriteSampleF10Files(sample_, root_ / "web", {"600000"});
+        sim::WriteSampleF10Files(sample_, root_ / "web", {"600000", GeneralCode()});
         sim::WriteSampleTextF10Files(sample_, root_ / "web", {"600000", "000001"});
     }
 
@@ -197,6 +197,15 @@ protected:
         EXPECT_EQ(Cell(form, list, row, column).toStdString(), text.toStdString()) << row << "," << column;
     }
     static QString Amount(double value) { return QString::fromStdString(f10::FormatAmountIn(value, 1)); }
+
+    // The first Shanghai share of a general company (600000 is a bank): its statements in the
+    // general layouts.
+    std::string GeneralCode() const {
+        for (const sim::SampleSecurity& s : sample_.Securities())
+            if (s.kind == common::kKindAShare && s.market == common::kMarketShanghai && !sim::SampleFinancialCompany(s) && !sim::IsSpecialTreatment(s))
+                return s.code;
+        return "600000";
+    }
 
     // Makes 600000 the current security and opens the fundamentals viewer on it (F9): its stock
     // form once shown with its buttons; nullptr when it does not come.
@@ -482,22 +491,23 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9ShowsTheProfileFromCacheThenServerAn
 
 TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementShowsA2007AndAPre2007Report) {
     StartAndLogIn();
-    QWidget* stock = OpenStockForm();
+    const std::string code = GeneralCode();
+    QWidget* stock = OpenStockForm(nullptr, code.c_str());
     ASSERT_NE(stock, nullptr);
     ClickTree(*stock, "利润及利润分配表");
 
-    // The newest report is of 2007 on, general layout: the server's amounts (600000's revenue to
-    // the third quarter of the sample's year) and earnings per share in yuan.
+    // The newest report is of 2007 on, general layout: the server's amounts (the general company's
+    // revenue to the third quarter of the sample's year) and earnings per share in yuan.
     const auto shows = [&](const char* list, int row, int column, const char* text) {
         return shelltest::ProcessUntil([&] { return Cell(*stock, list, row, column) == QString::fromUtf8(text); }, 30000);
     };
     // An amount of the sample model as the statements show it.
-    const sim::SampleSecurity& share = *sample_.Find("600000", 1);
+    const sim::SampleSecurity& share = *sample_.Find(code, 1);
     const auto amount = [](double yuan) { return QLocale(QLocale::English).toString(yuan, 'f', 2).toStdString(); };
     const std::uint32_t newest = sim::SampleF10ReportDates(sample_).front();
     ASSERT_TRUE(shows("lstFJRNewRpt", 0, 1, amount(sim::SampleReportOf(sample_, share, newest, false).revenue).c_str()));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 33, 1),
-              QString::asprintf("%.2f", sim::SampleReportOf(sample_, *sample_.Find("600000", 1), sim::SampleF10ReportDates(sample_).front(), false).eps));
+              QString::asprintf("%.2f", sim::SampleReportOf(sample_, share, sim::SampleF10ReportDates(sample_).front(), false).eps));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 32, 0), QStringLiteral("五、每股收益： "));
     Save(stock->grab().toImage(), "viewer-income-statement.png");
 
@@ -548,15 +558,16 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheFinancialCompanysBalanceSheetsShowT
 
 TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheServersReports) {
     StartAndLogIn();
-    QWidget* stock = OpenStockForm();
+    const std::string code = GeneralCode();
+    QWidget* stock = OpenStockForm(nullptr, code.c_str());
     ASSERT_NE(stock, nullptr);
     const auto shows = [&](const char* list, int row, int column, const char* text) {
         return shelltest::ProcessUntil([&] { return Cell(*stock, list, row, column) == QString::fromUtf8(text); }, 30000);
     };
     const auto amount = [](double yuan) { return QLocale(QLocale::English).toString(yuan, 'f', 2).toStdString(); };
-    const sim::SampleSecurity& share = *sample_.Find("600000", 1);
+    const sim::SampleSecurity& share = *sample_.Find(code, 1);
     // The balance sheet's newest report (2007 on, general): the left half's first amount of the
-    // sample (600000's cash), the right half's label and the guarantee line.
+    // sample (the company's cash), the right half's label and the guarantee line.
     ClickTree(*stock, "资产负债表");
     ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, amount(sim::SampleReportOf(sample_, share, sim::SampleF10ReportDates(sample_).front(), false).cash).c_str()));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 1, 2), QStringLiteral("  短期借款"));
@@ -588,7 +599,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
     ChooseDate(*stock, 20061231);
     ASSERT_TRUE(shows("TLInfoFJR", 1, 1, amount(sim::SampleReportOf(sample_, share, 20061231, false).salesCash).c_str()));
     EXPECT_EQ(Cell(*stock, "TLInfoFJR", 1, 0), QStringLiteral("  销售商品、提供劳务收到的现金"));
-    EXPECT_GE(http_->RequestsFor("/Stock/XJLL2/600000/600000_20061231.F10").size(), 1u);
+    EXPECT_GE(http_->RequestsFor("/Stock/XJLL2/" + code + "/" + code + "_20061231.F10").size(), 1u);
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetExportsTheChosenYearsToAWorkbook) {
@@ -909,10 +920,11 @@ TEST_F(FundamentalsOnDesktop, TheBusyWindowsCancelEndsTheRunAtOnce) {
         const char* open;  // the page's button that opens the dialog, and the dialog's that runs
         bool content;      // whether the run needs a line checked
     } cases[] = {{"btnExport", false}, {"btnTrend", true}};
-    // The balance sheet's reports over all the sample's years: the server holds them back.
+    // A general company's balance sheet reports over all the sample's years: the server holds them back.
+    const std::string code = GeneralCode();
     const std::vector<std::uint32_t> dates = sim::SampleF10ReportDates(sample_);
     std::vector<std::string> reports;
-    for (std::uint32_t date : dates) reports.push_back("/Stock/ZCFZ2/600000/600000_" + std::to_string(date) + ".F10");
+    for (std::uint32_t date : dates) reports.push_back("/Stock/ZCFZ2/" + code + "/" + code + "_" + std::to_string(date) + ".F10");
     // The reports asked for since `before` (a report asked again after a stall counts once).
     const auto arrivals = [&] {
         std::vector<std::size_t> counts;
@@ -935,7 +947,7 @@ TEST_F(FundamentalsOnDesktop, TheBusyWindowsCancelEndsTheRunAtOnce) {
     };
 
     StartAndLogIn();
-    QWidget* stock = OpenStockForm();
+    QWidget* stock = OpenStockForm(nullptr, code.c_str());
     ASSERT_NE(stock, nullptr);
     ClickTree(*stock, "资产负债表");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*stock, "lstFJRNewRpt", 1, 1).isEmpty(); }, 30000));
@@ -1073,7 +1085,8 @@ TEST_F(FundamentalsOnDesktop, TrendWindowsDestroyedByAnotherProgramLeaveTheMainW
 
 TEST_F(FundamentalsHostsAgainstSimulator, TheIncomeStatementsCompareAndTrendOfferItsFirstSectionWithItsRows) {
     StartAndLogIn();
-    QWidget* stock = OpenStockForm();
+    const std::string code = GeneralCode();
+    QWidget* stock = OpenStockForm(nullptr, code.c_str());
     ASSERT_NE(stock, nullptr);
     ClickTree(*stock, "利润及利润分配表");
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return !Cell(*stock, "lstFJRNewRpt", 0, 1).isEmpty(); }, 30000));
@@ -1257,9 +1270,11 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAConvertibleBondsIssuerShowsItsStr
 
 TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPageAndByModuleNumber) {
     StartAndLogIn();
-    const std::int64_t pufa = sample_.Find("600000", 1)->InnerCode();
+    // A general company's: its receivables, inventories and costs.
+    const std::string code = GeneralCode();
+    const std::int64_t pufa = sample_.Find(code, 1)->InnerCode();
     TF10ChildForm* f10 = nullptr;
-    QWidget* stock = OpenStockForm(&f10);
+    QWidget* stock = OpenStockForm(&f10, code.c_str());
     ASSERT_NE(stock, nullptr);
     const auto shows = [&](const char* list, int row, int column, const char* text) {
         return shelltest::ProcessUntil([&] { return Cell(*stock, list, row, column) == QString::fromUtf8(text); }, 30000);
@@ -1269,7 +1284,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
     stock->findChild<QAbstractButton*>("btnYJYB")->click();
     ASSERT_TRUE(shows("TLSummary", 0, 1, "预增"));
     // The newest report's figures: the forecast's growth, the return on equity, the bad debts.
-    const sim::SampleSecurity& share = *sample_.Find("600000", 1);
+    const sim::SampleSecurity& share = *sample_.Find(code, 1);
     const std::uint32_t newest = sim::SampleF10ReportDates(sample_).front();
     const sim::SampleReport report = sim::SampleReportOf(sample_, share, newest, false);
     const double growth = report.parentProfit / sim::SampleReportOf(sample_, share, newest - 10000, false).parentProfit - 1;
@@ -1311,7 +1326,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheReportPagesAreReachedByTheStartPage
     // The audit opinion's explanation, as a user opens it.
     f10->GoToModule(9, pufa);
     ASSERT_TRUE(shows("TLAudit", 0, 4, "点击查看"));
-    ExpectAuditDetail(*stock, root_ / "web" / "Stock" / "SJYJ" / "600000" / "600000_Audit.F10", "审计结果说明");
+    ExpectAuditDetail(*stock, root_ / "web" / "Stock" / "SJYJ" / code / (code + "_Audit.F10"), "审计结果说明");
     f10->GoToModule(8, pufa);
     ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*stock, "TLList", 0, 1).endsWith('%'); }, 30000));
     Save(stock->grab().toImage(), "viewer-stock-related-companies.png");

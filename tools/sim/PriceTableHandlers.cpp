@@ -52,7 +52,7 @@ void SetTrade(PriceRow& row, const MarketDay::Bar& bar, const SampleShareFinance
     row.tail[2] = pe2;
 }
 
-PriceRow RowOf(const MarketDay& day, const SampleSecurity& security, const SampleSecurity* financial) {
+PriceRow RowOf(const MarketDay& day, const SampleSecurity& security) {
     const auto bar = day.TodayBar(security);
     const auto book = day.OrderBook(security);
     const auto points = day.Minutes(security);
@@ -69,7 +69,7 @@ PriceRow RowOf(const MarketDay& day, const SampleSecurity& security, const Sampl
     row.orderRatio = bidSum + offerSum > 0 ? static_cast<float>((bidSum - offerSum) / (bidSum + offerSum) * 10000) : 0;
     const SampleFiguresScope figures(day.Market());
     const SampleShareFinance finance = HasShareFinance(security)
-                                           ? SampleShareFinanceOf(day.Market(), security, &security == financial)
+                                           ? SampleShareFinanceOf(day.Market(), security, SampleFinancialCompany(security))
                                            : SampleShareFinance{};
     SetTrade(row, bar, finance);
     row.finance = finance;
@@ -222,8 +222,7 @@ std::vector<SubRecord> IndexList(const PriceTable& table, const Request& request
 std::vector<PriceRow> PriceRowsOf(const MarketDay& day) {
     std::vector<PriceRow> rows;
     rows.reserve(day.Market().Securities().size());
-    const SampleSecurity* financial = SampleF10Roles(day.Market()).financial;
-    for (const auto& security : day.Market().Securities()) rows.push_back(RowOf(day, security, financial));
+    for (const auto& security : day.Market().Securities()) rows.push_back(RowOf(day, security));
     return rows;
 }
 

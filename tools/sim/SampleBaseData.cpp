@@ -164,10 +164,9 @@ SampleBaseData::SampleBaseData(const SampleMarket& market) : TradeDate(market.Tr
     std::map<std::string, std::int32_t> industries;
 
     std::size_t shares = 0;
-    const SampleSecurity* financial = SampleF10Roles(market).financial;
     for (const auto& s : market.Securities()) {
         if (s.kind == common::kKindIndex) continue;
-        WriteFinance(finance, market, s, &s == financial);
+        WriteFinance(finance, market, s, SampleFinancialCompany(s));
         if (s.kind != kKindAShare) continue;
         const std::size_t k = shares++;
         // The dividends and rights issues the share's dividend page lists, as its day bars drop at them.

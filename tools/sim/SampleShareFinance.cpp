@@ -57,7 +57,7 @@ SampleShareFinance SampleShareFinanceOf(const SampleMarket& market, const Sample
     const SampleFiguresScope figures(market);
     if (security.kind == common::kKindFund) return SampleFundFinanceOf(security, market.TradeDate());
     if (!HasShareFinance(security)) return {};
-    return SampleShareFinanceOf(market, security, &security == SampleF10Roles(market).financial);
+    return SampleShareFinanceOf(market, security, SampleFinancialCompany(security));
 }
 
 std::pair<float, float> SamplePriceEarnings(const SampleSecurity& security, const SampleShareFinance& finance, float price) {

@@ -19,7 +19,7 @@ std::vector<SampleExRight> SampleExRightsOf(const SampleMarket& market, const Sa
     std::vector<SampleExRight> exRights;
     if (security.kind != common::kKindAShare || !(security.totalShares > 0)) return exRights;
     const int year = market.TradeDate() / 10000;
-    const bool financial = &security == SampleF10Roles(market).financial;
+    const bool financial = SampleFinancialCompany(security);
     const SampleFirstIssue issue = SampleFirstIssueOf(market, security);
     for (const SampleRightsIssue& r : SampleRightsIssuesOf(market, security)) exRights.push_back({r.exDate, 0, 0, 0, r.ratio, r.price});
     const auto dividends = SampleDividendsOf(market, security, year, financial);

@@ -224,7 +224,7 @@ void WriteIssuerFiles(const SampleMarket& market, const SampleSecurity& bond, co
     // The issuer is the bond's share: its files, named by the bond's code.
     const SampleSecurity* found = market.Find(bond.underlyingCode, bond.underlyingMarket);
     const SampleSecurity& issuer = found ? *found : bond;
-    const bool financial = &issuer == SampleF10Roles(market).financial;
+    const bool financial = SampleFinancialCompany(issuer);
     WriteAudit(issuer, tradeDate, staging);
     WriteSampleStockPages(market, issuer, staging, financial);
     WriteSampleStatements(market, issuer, files.reportDates, staging, financial);
@@ -252,8 +252,8 @@ SampleF10Files WriteTree(const SampleMarket& market, const std::filesystem::path
             continue;
         WriteRelated(security, files.reportDates, files.emptyReportDate, folder);
         WriteAudit(security, market.TradeDate(), folder);
-        WriteSampleStockPages(market, security, folder, &security == roles.financial);
-        WriteSampleStatements(market, security, files.reportDates, folder, &security == roles.financial);
+        WriteSampleStockPages(market, security, folder, SampleFinancialCompany(security));
+        WriteSampleStatements(market, security, files.reportDates, folder, SampleFinancialCompany(security));
         files.codes.push_back(security.code);
     }
     for (const SampleSecurity* bond : roles.convertibleBonds)

@@ -49,9 +49,9 @@ struct F10SampleRoles {
     const SampleSecurity* repo = nullptr;
     const SampleSecurity* index = nullptr;  // the market-information channels
     // Besides: the first two convertible bonds (the first is convertibleBond), the first Shanghai
-    // share under special treatment and a financial company (a Shanghai share of industry "I"
-    // other than `share` and the first Shanghai share), whose statements are of the financial
-    // layouts. Null where the market has none.
+    // share under special treatment and the first Shanghai securities company (other than the
+    // first Shanghai share), whose statements are of the financial layouts as every bank's are
+    // (SampleFinancialCompany). Null where the market has none.
     std::vector<const SampleSecurity*> convertibleBonds;
     const SampleSecurity* specialTreatment = nullptr;
     const SampleSecurity* financial = nullptr;
@@ -76,7 +76,7 @@ struct SampleF10Files {
 };
 
 // The company profile, senior managers, dividends and results files of one A share; the profile's
-// earnings per share those of the newest report (of the financial layouts for a financial company),
+// earnings per share those of the newest report (`financial`: SampleFinancialCompany),
 // its first issue the market's (SampleFirstIssueOf).
 void WriteSampleStockPages(const SampleMarket& market, const SampleSecurity& share, const std::filesystem::path& folder,
                            bool financial = false);

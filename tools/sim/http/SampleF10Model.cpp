@@ -1083,6 +1083,13 @@ std::string BusinessOf(const SampleSecurity& share) {
 
 }  // namespace
 
+SampleCompanyKind SampleCompanyKindOf(const SampleSecurity& share) {
+    const TradeWord* trade = TradeWordOf(PlainName(share));
+    if (!trade || (share.kind != common::kKindAShare && share.kind != common::kKindBShare)) return SampleCompanyKind::General;
+    const std::string_view word = trade->text;
+    return word == "银行" ? SampleCompanyKind::Bank : word == "证券" ? SampleCompanyKind::Securities : SampleCompanyKind::General;
+}
+
 SampleCompany SampleCompanyOf(const SampleSecurity& share) {
     static constexpr const char* kSurnames[] = {"王", "李", "张", "刘", "陈", "杨", "黄", "赵", "吴", "周", "徐", "孙", "马", "朱", "胡", "郭"};
     static constexpr const char* kGiven[] = {"建国", "志强", "海峰", "文杰", "国平", "立新", "振华", "晓东", "明辉", "永昌", "春生", "德明",

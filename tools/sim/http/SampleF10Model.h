@@ -183,6 +183,13 @@ struct SampleBondTerms {
 };
 SampleBondTerms SampleBondTermsOf(const SampleSecurity& bond, std::int32_t tradeDate);
 
+// What a share's company does, as its name's trade word says: a general company sells goods, a bank
+// takes deposits and lends, a securities company brokers and trades shares for its clients and itself.
+// A bank's and a securities company's statements are in the financial layouts.
+enum class SampleCompanyKind { General, Bank, Securities };
+SampleCompanyKind SampleCompanyKindOf(const SampleSecurity& share);
+inline bool SampleFinancialCompany(const SampleSecurity& share) { return SampleCompanyKindOf(share) != SampleCompanyKind::General; }
+
 // The figures of a company's report (yuan, the year to the report date), from which every
 // statement, indicator and note of its pages is taken: each subtotal is the sum of its rows, the
 // balance sheet balances and the cash flow's net change is the sum of its sections. They grow from
@@ -192,11 +199,16 @@ struct SampleReport {
     double revenue, cost, tax, grossProfit, selling, admin, finance, impairment, invest, opProfit, nonOpIn, nonOpOut, totalProfit,
         incomeTax, netProfit, minority, parentProfit, eps;
     double interestIn, interestOut, interestNet, fees, opExpenses;
+    // A securities company's fees by business: brokerage, underwriting and asset management.
+    double brokerage, underwriting, assetManagement;
     // Balance sheet.
     double cash, centralBank, interbank, receivables, inventory, shortLoans, currentAssets, longLoans, longInvest,
         fixedAssets, intangible, nonCurrentAssets, totalAssets;
     double borrowings, payables, deposits, interbankDeposits, staffPay, taxPayable, currentLiab, longBorrowings, bonds,
         nonCurrentLiab, totalLiab, capital, capitalReserve, surplus, riskReserve, retained, equity, totalLE;
+    // A securities company's: the clients' deposits among its cash, the shares and bonds it trades
+    // on its own account, and what it owes its clients for their deposits.
+    double clientDeposits, tradingAssets, clientFunds;
     // The minority's interest in the subsidiaries (its share of their profit is `minority`), outside
     // the parent's equity `equity`; `totalEquity` holds both.
     double minorityEquity, totalEquity;

@@ -569,7 +569,7 @@ double BaseAt(const LayoutContext& c, const SampleSecurity& security, SampleHold
     if (list == SampleHolderList::Bond) return SampleBondsOutstandingAt(security, date, c.market.TradeDate());
     if (security.kind != common::kKindAShare || (list != SampleHolderList::All && list != SampleHolderList::Tradable))
         return SampleHolderBase(security, list);
-    const SampleCapitalChange then = SampleCapitalAt(SampleCapitalChanges(c.market, security, &security == c.roles.financial), date);
+    const SampleCapitalChange then = SampleCapitalAt(SampleCapitalChanges(c.market, security, SampleFinancialCompany(security)), date);
     const double shares = (list == SampleHolderList::Tradable ? then.tradable : then.total) * 10000.0;
     return shares > 0 ? shares : SampleHolderBase(security, list);
 }
@@ -917,7 +917,7 @@ std::string AllocationLayout(const LayoutContext& c) {
 // The structure's amounts at a report date; the histories: the capital after each change
 // (SampleCapitalChanges), newest first, or at each report date.
 std::string StructureLayout(const LayoutContext& c) {
-    const auto changes = SampleCapitalChanges(c.market, c.security, &c.security == c.roles.financial);
+    const auto changes = SampleCapitalChanges(c.market, c.security, SampleFinancialCompany(c.security));
     std::string out;
     for (double amount : SampleShareStructureAt(c.security, SampleCapitalAt(changes, static_cast<std::uint32_t>(c.number))))
         out += " d=" + Num(amount);
@@ -926,7 +926,7 @@ std::string StructureLayout(const LayoutContext& c) {
 // The days the capital changed, the newest first as the report dates are.
 std::vector<std::uint32_t> CapitalChangeDates(const SampleMarket& market, const SampleSecurity& share, const F10SampleRoles& roles) {
     std::vector<std::uint32_t> dates;
-    for (const SampleCapitalChange& change : SampleCapitalChanges(market, share, &share == roles.financial)) dates.push_back(change.date);
+    for (const SampleCapitalChange& change : SampleCapitalChanges(market, share, SampleFinancialCompany(share))) dates.push_back(change.date);
     std::sort(dates.begin(), dates.end(), std::greater<>());
     dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
     return dates;
@@ -938,7 +938,7 @@ std::string ChangeDatesLayout(const LayoutContext& c) {
     return out;
 }
 std::string StructureHistory(const LayoutContext& c, bool reports) {
-    const auto changes = SampleCapitalChanges(c.market, c.security, &c.security == c.roles.financial);
+    const auto changes = SampleCapitalChanges(c.market, c.security, SampleFinancialCompany(c.security));
     std::vector<SampleCapitalChange> rows = changes;
     if (reports) {
         rows.clear();
@@ -1342,7 +1342,7 @@ std::string Issuer(const LayoutContext& c, std::string (*write)(const SampleMark
     const SampleSecurity* company = &c.security;
     if (c.security.kind == common::kKindConvertibleBond)
         if (const SampleSecurity* share = c.market.Find(c.security.underlyingCode, c.security.underlyingMarket)) company = share;
-    return write(c.market, *company, static_cast<std::uint32_t>(c.number), company == c.roles.financial);
+    return write(c.market, *company, static_cast<std::uint32_t>(c.number), SampleFinancialCompany(*company));
 }
 
 // A news channel's article (kNewsChannels) of the file's number: a day's page times 10 plus the
@@ -1382,10 +1382,10 @@ std::string NewsArticle(const LayoutContext& c) {
             if (!small.empty()) Replace(out, "{SMALL}", NoBlanks(small[nth(small.size())]->name));
             return out;
         }
-        case Told::Lotteries: return SampleNewIssueArticleText(c.market, NewIssueArticle::Lotteries, article, c.roles.financial, day);
-        case Told::IssueTotals: return SampleNewIssueArticleText(c.market, NewIssueArticle::Totals, article, c.roles.financial, day);
-        case Told::IssuePricing: return SampleNewIssueArticleText(c.market, NewIssueArticle::Pricing, article, c.roles.financial, day);
-        case Told::IssueComment: return SampleNewIssueArticleText(c.market, NewIssueArticle::Comment, article, c.roles.financial, day);
+        case Told::Lotteries: return SampleNewIssueArticleText(c.market, NewIssueArticle::Lotteries, article, day);
+        case Told::IssueTotals: return SampleNewIssueArticleText(c.market, NewIssueArticle::Totals, article, day);
+        case Told::IssuePricing: return SampleNewIssueArticleText(c.market, NewIssueArticle::Pricing, article, day);
+        case Told::IssueComment: return SampleNewIssueArticleText(c.market, NewIssueArticle::Comment, article, day);
         case Told::FundValue: {
             // The fund of the folder, else the sample fund: a net value its net-value page lists.
             const SampleSecurity* fund = c.security.kind == common::kKindFund ? &c.security : c.roles.fund;
@@ -1460,7 +1460,7 @@ std::string Layout(const LayoutContext& c) {
         {"{TRADERANKING}", [](const LayoutContext& x) { return SampleTradeRankingLayout(x.market, x.module.folder); }},
         {"{MARKETRANKING}", [](const LayoutContext& x) { return SampleMarketRankingLayout(x.market, x.module.folder); }},
         {"{FINANCERANKING}", [](const LayoutContext& x) {
-             return SampleFinanceRankingLayout(x.market, static_cast<std::uint32_t>(x.number), x.roles.financial);
+             return SampleFinanceRankingLayout(x.market, static_cast<std::uint32_t>(x.number));
          }},
         {"{REPOBONDS}", &RepoBondsLayout},
         {"{CONVERSIONS}", &ConversionsLayout},
@@ -1483,11 +1483,11 @@ std::string Layout(const LayoutContext& c) {
              return Issuer(newest, &SampleRelatedTradesLayout);
          }},
         {"{FUNDHOLDINGS}", [](const LayoutContext& x) {
-             const auto capital = SampleCapitalChanges(x.market, x.security, &x.security == x.roles.financial);
+             const auto capital = SampleCapitalChanges(x.market, x.security, SampleFinancialCompany(x.security));
              return SampleFundHoldingsLayout(x.security, static_cast<std::uint32_t>(x.number), &capital);
          }},
         {"{FUNDHOLDINGHISTORY}", [](const LayoutContext& x) {
-             const auto capital = SampleCapitalChanges(x.market, x.security, &x.security == x.roles.financial);
+             const auto capital = SampleCapitalChanges(x.market, x.security, SampleFinancialCompany(x.security));
              return SampleFundHoldingHistoryLayout(x.security, x.reportDates, &capital);
          }},
         {"{HOLDERS}", &HoldersLayout},
@@ -1499,13 +1499,13 @@ std::string Layout(const LayoutContext& c) {
         {"{ALLOCATION}", &AllocationLayout},
         {"{BONDLIST}", &BondListLayout},
         {"{BOARDS}", [](const LayoutContext& x) {
-             return SampleBoardsLayout(x.market, x.module.folder, static_cast<std::uint32_t>(x.number), x.roles.financial);
+             return SampleBoardsLayout(x.market, x.module.folder, static_cast<std::uint32_t>(x.number));
          }},
         {"{NEWISSUES}", [](const LayoutContext& x) { return SampleNewIssuesLayout(x.market); }},
         {"{ARTICLE}", &NewsArticle},
         {"{NEWLISTINGS}", [](const LayoutContext& x) { return SampleNewListingsLayout(x.market); }},
         {"{REFORM}", [](const LayoutContext& x) {
-             return SampleReformLayout(x.market, x.module.folder, x.number, x.reportDates.front(), x.roles.financial);
+             return SampleReformLayout(x.market, x.module.folder, x.number, x.reportDates.front());
          }},
         {"{FUNDBALANCE}", &FundBalanceLayout},
         {"{FUNDINCOME}", &FundIncomeLayout},
@@ -1603,7 +1603,7 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{CONVRATIO}", Num(std::round(100 / price * 10000) / 10000));
         Replace(layout, "{SHARENAME}", share ? NoBlanks(share->name) : "正股");
         Replace(layout, "{SHAREINDUSTRY}", share ? std::string(SampleIndustryName(share->industry)) : "制造业");
-        Replace(layout, "{SHAREEPS}", Num(share ? SampleEarningsPerShare(c.market, *share, c.reportDates.front(), share == c.roles.financial) : 0));
+        Replace(layout, "{SHAREEPS}", Num(share ? SampleEarningsPerShare(c.market, *share, c.reportDates.front(), SampleFinancialCompany(*share)) : 0));
         Replace(layout, "{SHARETOTAL}", Num(share ? share->totalShares : 0));
         // The share's first issue, as its profile shows it (the costs in yuan).
         const SampleSecurity& company = share ? *share : c.security;
@@ -1611,7 +1611,7 @@ std::string Layout(const LayoutContext& c) {
         Replace(layout, "{SHAREFOUNDED}", Int(SampleFoundingDate(first)));
         Replace(layout, "{SHAREFIRSTISSUE}", "i=" + Int(first.issueDate) + " i=" + Int(first.listingDate) + " f=" + Num(first.price) + " d=" +
                                                  Num(first.shares) + " d=" + Num(first.raised) + " f=" +
-                                                 Num(SampleIssuePriceEarnings(c.market, company, first, share == c.roles.financial)) + " x4 d=" +
+                                                 Num(SampleIssuePriceEarnings(c.market, company, first, SampleFinancialCompany(company))) + " x4 d=" +
                                                  Num(first.costs * 10000) + " f=" + Num(first.lotteryRate));
         Replace(layout, "{CONVERTED}", Num(converted));
         Replace(layout, "{UNCONVERTED}", Num(issued - converted));
@@ -1765,7 +1765,7 @@ F10SampleRoles FindRoles(const SampleMarket& market) {
     roles.treasuryBond = first(common::kKindGovernmentBond);
     roles.corporateBond = first(common::kKindCorporateBond);
     roles.convertibleBond = first(common::kKindConvertibleBond);
-    // The first Shanghai share (600000) keeps the general layouts its pages are shown with.
+    // The special-treatment share and the securities company: Shanghai shares after the first (600000).
     const SampleSecurity* firstShanghai = nullptr;
     for (const auto& security : market.Securities()) {
         if (security.kind == common::kKindConvertibleBond && roles.convertibleBonds.size() < 2)
@@ -1777,7 +1777,8 @@ F10SampleRoles FindRoles(const SampleMarket& market) {
         }
         if (!roles.specialTreatment && (security.name.starts_with("*ST") || security.name.starts_with("ST")))
             roles.specialTreatment = &security;
-        if (!roles.financial && &security != roles.share && security.industry == "I") roles.financial = &security;
+        if (!roles.financial && &security != roles.share && SampleCompanyKindOf(security) == SampleCompanyKind::Securities)
+            roles.financial = &security;
     }
     roles.repo = first(common::kKindRepo);
     roles.index = market.Find("000001", common::kMarketShanghai);

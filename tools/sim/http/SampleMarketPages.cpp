@@ -52,8 +52,7 @@ std::vector<const SampleSecurity*> SampleReformShares(const SampleMarket& market
     return shares;
 }
 
-std::string SampleBoardsLayout(const SampleMarket& market, std::string_view folder, std::uint32_t date,
-                               const SampleSecurity* financial) {
+std::string SampleBoardsLayout(const SampleMarket& market, std::string_view folder, std::uint32_t date) {
     // Each share in the boards of its column, the boards in the order met (the industries in
     // the industry table's).
     std::vector<std::pair<std::string, std::vector<const SampleSecurity*>>> boards;
@@ -76,9 +75,9 @@ std::string SampleBoardsLayout(const SampleMarket& market, std::string_view fold
     for (const auto& [name, members] : boards) {
         std::array<double, 6> sums{};  // capital, tradable, eps, net assets per share, revenue, return on equity
         for (const SampleSecurity* s : members) {
-            const SampleReport r = SampleReportOf(market, *s, date, s == financial);
+            const SampleReport r = SampleReportOf(market, *s, date, SampleFinancialCompany(*s));
             // The capital of the date, as the share's capital history has it.
-            const SampleCapitalChange then = SampleCapitalAt(SampleCapitalChanges(market, *s, s == financial), date);
+            const SampleCapitalChange then = SampleCapitalAt(SampleCapitalChanges(market, *s, SampleFinancialCompany(*s)), date);
             const std::array<double, 6> figures = {then.total,
                                                    then.tradable,
                                                    r.eps,
@@ -149,8 +148,7 @@ std::vector<const SampleSecurity*> NewIssuesBy(const SampleMarket& market, std::
 
 std::string SampleNewIssueLotteriesText(const SampleMarket& market) { return LotteriesText(market, NewIssuesBy(market, market.TradeDate())); }
 
-std::string SampleNewIssueArticleText(const SampleMarket& market, NewIssueArticle kind, int article, const SampleSecurity* financial,
-                                      std::int32_t day) {
+std::string SampleNewIssueArticleText(const SampleMarket& market, NewIssueArticle kind, int article, std::int32_t day) {
     const auto issues = NewIssuesBy(market, day);
     const std::size_t count = issues.size();
     if (count == 0)
@@ -174,18 +172,18 @@ std::string SampleNewIssueArticleText(const SampleMarket& market, NewIssueArticl
         }
         case NewIssueArticle::Pricing:
             std::snprintf(text, sizeof text, "发行价%.2f元，发行市盈率%.2f倍，定价参考同行业上市公司估值水平。", issue.price,
-                          SampleIssuePriceEarnings(market, s, issue, &s == financial));
+                          SampleIssuePriceEarnings(market, s, issue, SampleFinancialCompany(s)));
             return named + text;
         case NewIssueArticle::Comment:
             std::snprintf(text, sizeof text, "以%.2f元发行，对应市盈率%.2f倍，投资者申购前宜关注公司基本面与上市后的流通压力。", issue.price,
-                          SampleIssuePriceEarnings(market, s, issue, &s == financial));
+                          SampleIssuePriceEarnings(market, s, issue, SampleFinancialCompany(s)));
             return named + text;
     }
     return {};
 }
 
 std::string SampleReformLayout(const SampleMarket& market, std::string_view folder, std::int64_t month,
-                               std::uint32_t report, const SampleSecurity* financial) {
+                               std::uint32_t report) {
     const auto reforms = ReformsOf(market);
     std::vector<const Reform*> rows;
     for (const Reform& r : reforms) {
@@ -214,9 +212,9 @@ std::string SampleReformLayout(const SampleMarket& market, std::string_view fold
                    " i=" + std::to_string(next + 10) + " i=" + std::to_string(next + 15) +
                    " f=" + LayoutNumber(s.prevClose);
         } else if (folder == "Index/TYBK") {
-            const SampleReport rep = SampleReportOf(market, s, report, &s == financial);
+            const SampleReport rep = SampleReportOf(market, s, report, SampleFinancialCompany(s));
             // The float's part of the capital before the reform and after it, as the capital history has them.
-            const auto changes = SampleCapitalChanges(market, s, &s == financial);
+            const auto changes = SampleCapitalChanges(market, s, SampleFinancialCompany(s));
             const auto floating = [&](std::int32_t date) {
                 const SampleCapitalChange then = SampleCapitalAt(changes, static_cast<std::uint32_t>(date));
                 return then.total > 0 ? then.tradable / then.total * 100 : 0;

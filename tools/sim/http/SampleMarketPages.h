@@ -14,10 +14,8 @@ namespace sim {
 
 // A board column's boards at a report date ("Index/HYBK" the industries, "Index/DYBK" regions,
 // "Index/GNBK" concepts, "Index/ZLBK" main-force boards), which share out the A shares, each with
-// the averages of its shares' capital and report figures; `financial` the company of the
-// financial layouts.
-std::string SampleBoardsLayout(const SampleMarket& market, std::string_view folder, std::uint32_t date,
-                               const SampleSecurity* financial);
+// the averages of its shares' capital and report figures.
+std::string SampleBoardsLayout(const SampleMarket& market, std::string_view folder, std::uint32_t date);
 // The newest first issues: the market's last A shares, newest first within the last two months,
 // each issued at a part of its price and of its float, dated by its issue; their listings the same
 // shares dated by their listing.
@@ -30,12 +28,11 @@ std::string SampleNewIssueLotteriesText(const SampleMarket& market);
 // (SampleNewIssueLotteriesText) after the one issue the article features; their count and
 // the funds they raised, with one issue's shares and funds; one issue's price and price-earnings
 // ratio as its profile gives them, priced or commented. The `article`th article of a day (from 1)
-// tells the `article`th newest issue; `financial` the company of the financial layouts. An article
+// tells the `article`th newest issue. An article
 // of a past year's day (yyyymmdd) tells only the issues of that year up to that day, or that the
 // sample had none.
 enum class NewIssueArticle { Lotteries, Totals, Pricing, Comment };
-std::string SampleNewIssueArticleText(const SampleMarket& market, NewIssueArticle kind, int article, const SampleSecurity* financial,
-                                      std::int32_t day);
+std::string SampleNewIssueArticleText(const SampleMarket& market, NewIssueArticle kind, int article, std::int32_t day);
 // The shares the share-reform pages list, in their order: each row's notices link opens the share's
 // notices, so whoever writes the pages writes those notices too.
 std::vector<const SampleSecurity*> SampleReformShares(const SampleMarket& market);
@@ -44,6 +41,6 @@ std::vector<const SampleSecurity*> SampleReformShares(const SampleMarket& market
 // carried out in the month `month` yyyymm, 200601 or 200602): one consideration per share on every
 // page, the shares at their price.
 std::string SampleReformLayout(const SampleMarket& market, std::string_view folder, std::int64_t month,
-                               std::uint32_t report, const SampleSecurity* financial);
+                               std::uint32_t report);
 
 }  // namespace sim

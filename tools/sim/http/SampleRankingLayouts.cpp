@@ -126,7 +126,7 @@ std::string SampleMarketRankingLayout(const SampleMarket& market, std::string_vi
     return out;
 }
 
-std::string SampleFinanceRankingLayout(const SampleMarket& market, std::uint32_t date, const SampleSecurity* financial) {
+std::string SampleFinanceRankingLayout(const SampleMarket& market, std::uint32_t date) {
     struct Row {
         const SampleSecurity* share;
         std::array<double, 8> indicators;
@@ -137,7 +137,7 @@ std::string SampleFinanceRankingLayout(const SampleMarket& market, std::uint32_t
         std::vector<Row> rows;
         for (const SampleSecurity& s : market.Securities()) {
             if (s.kind != common::kKindAShare || s.market != area || s.totalShares <= 0) continue;
-            const SampleReport now = SampleReportOf(market, s, date, &s == financial), before = SampleReportOf(market, s, date - 10000, &s == financial);
+            const SampleReport now = SampleReportOf(market, s, date, SampleFinancialCompany(s)), before = SampleReportOf(market, s, date - 10000, SampleFinancialCompany(s));
             const auto roe = [](const SampleReport& r) { return r.equity != 0 ? r.parentProfit / r.equity * 100 : 0; };
             rows.push_back({&s,
                             {growth(now.eps, before.eps), growth(SampleNetAssetsPerShare(now), SampleNetAssetsPerShare(before)),

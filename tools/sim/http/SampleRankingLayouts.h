@@ -21,7 +21,7 @@ std::string SampleTradeRankingLayout(const SampleMarket& market, std::string_vie
 // against the usual day ("Index/CJTJ", "Index/CJTZ").
 std::string SampleMarketRankingLayout(const SampleMarket& market, std::string_view folder);
 // The financial rankings at a report date: for Shenzhen and then Shanghai, the ten first by each
-// of the eight growth and return indicators; `financial` the company of the financial layouts.
-std::string SampleFinanceRankingLayout(const SampleMarket& market, std::uint32_t date, const SampleSecurity* financial);
+// of the eight growth and return indicators.
+std::string SampleFinanceRankingLayout(const SampleMarket& market, std::uint32_t date);
 
 }  // namespace sim

@@ -124,7 +124,10 @@ std::string SampleIndicatorsLayout(const SampleMarket& market, const SampleSecur
     history(296, [](const SampleReport& x, const SampleReport& y) { return Growth(x.opProfit, y.opProfit); });
     history(320, [](const SampleReport& x, const SampleReport& y) { return Growth(x.netProfit, y.netProfit); });
     history(344, [](const SampleReport& x, const SampleReport& y) { return Growth(x.equity, y.equity); });
-    history(368, [](const SampleReport& x, const SampleReport&) { return Percent(x.revenue - x.cost, x.revenue); });
+    // A bank or a securities company has no cost of sales and does not part its assets and debts
+    // into current and long ones: the gross margin and the current ratios stay empty.
+    const bool parted = !financial;
+    history(368, [](const SampleReport& x, const SampleReport&) { return x.cost > 0 ? Percent(x.revenue - x.cost, x.revenue) : 0; });
     history(392, [](const SampleReport& x, const SampleReport&) { return Percent(x.opProfit, x.revenue); });
     history(416, [](const SampleReport& x, const SampleReport&) { return Percent(x.cost, x.revenue); });
     for (std::size_t k = 0; k < 3; ++k) put(440 + 8 * k, 9999);
@@ -142,12 +145,12 @@ std::string SampleIndicatorsLayout(const SampleMarket& market, const SampleSecur
     put(616, r.revenue > 0 && r.inventory > 0 ? Cents(days * r.inventory / r.revenue) : 0);
     history(624, [](const SampleReport& x, const SampleReport&) { return Percent(x.salesCash, x.revenue); });
     history(648, [](const SampleReport& x, const SampleReport&) { return Percent(x.opNet, x.netProfit); });
-    put(672, Percent(r.opNet, r.currentLiab));
-    put(680, Percent(r.currentAssets, r.currentLiab));  // the page defines both ratios ×100 %
+    put(672, parted ? Percent(r.opNet, r.currentLiab) : 0);
+    put(680, parted ? Percent(r.currentAssets, r.currentLiab) : 0);  // the page defines both ratios ×100 %
     put(688, Percent(r.nonCurrentLiab, r.totalAssets));
     put(696, Percent(r.totalLiab, r.totalAssets));
-    put(704, Percent(r.currentAssets - r.inventory, r.currentLiab));
-    put(712, Percent(r.currentLiab, r.totalLiab));
+    put(704, parted ? Percent(r.currentAssets - r.inventory, r.currentLiab) : 0);
+    put(712, parted ? Percent(r.currentLiab, r.totalLiab) : 0);
     put(720, Percent(r.totalLiab, r.equity));
     history(728, [](const SampleReport& x, const SampleReport&) { return Percent(x.equity, x.totalAssets); });
     for (std::size_t k = 0; k < 3; ++k) put(752 + 8 * k, 9999);

@@ -84,7 +84,8 @@ int SeedOf(const SampleSecurity& share) {
     return static_cast<int>(h % 1000003) + (IsSpecialTreatment(share) ? kWeakSeed : 0);
 }
 
-Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale, const Capital& capital) {
+Figures FiguresOf(std::uint32_t date, SampleCompanyKind kind, int seed, double scale, const Capital& capital) {
+    const bool financial = kind != SampleCompanyKind::General, securities = kind == SampleCompanyKind::Securities;
     const bool weak = seed >= kWeakSeed;
     seed %= kWeakSeed;
     Figures f{};
@@ -112,15 +113,38 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale, co
     const double capitalReserveLean = static_cast<double>(mixed % 400) / 1000, surplusLean = static_cast<double>((mixed >> 12) % 200) / 1000;
     // Before 2007 the operating profit leaves out investment income, and no impairment is shown.
     const bool old = date < 20070101;
-    if (financial) {
+    if (securities) {
+        // A securities company earns its commissions, brokerage the most of them, and trades on its
+        // own account (its investment income); the interest on its clients' deposits is a small part.
+        f.interestIn = amount(0.9e9);
+        f.interestOut = amount(0.45e9);
+        f.interestNet = f.interestIn - f.interestOut;
+        f.brokerage = amount(5.4e9 * (1 + lean * 0.02));
+        f.underwriting = amount(1.3e9);
+        f.assetManagement = amount(0.5e9);
+        f.fees = f.brokerage + f.underwriting + f.assetManagement;
+        f.invest = amount(2.1e9);
+        f.revenue = f.interestNet + f.fees + f.invest;
+        f.tax = amount(0.5e9);
+        f.admin = amount(4.2e9);
+        f.impairment = old ? 0 : amount(0.1e9);
+        f.opExpenses = f.tax + f.admin + f.impairment;
+        f.opProfit = f.revenue - f.opExpenses;
+        if (old) {
+            f.revenue = f.interestIn + f.fees;
+            f.grossProfit = f.revenue - f.interestOut - f.tax;
+            f.opProfit = f.grossProfit - f.admin;
+        }
+    } else if (financial) {
         f.interestIn = amount(9.6e9);
-        f.interestOut = amount(4.1e9);
+        // Each bank pays its own rates and runs at its own cost.
+        f.interestOut = amount(4.1e9 * (1 + lean * 0.02));
         f.interestNet = f.interestIn - f.interestOut;
         f.fees = amount(1.2e9);
         f.invest = amount(0.3e9);
         f.revenue = f.interestNet + f.fees + f.invest;
         f.tax = amount(0.4e9);
-        f.admin = amount(2.3e9);
+        f.admin = amount(2.3e9 * (1 + (static_cast<double>((paceBits >> 8) % 9) - 4) * 0.05));
         f.impairment = old ? 0 : amount(0.9e9);
         f.opExpenses = f.tax + f.admin + f.impairment;
         f.opProfit = f.revenue - f.opExpenses;
@@ -158,7 +182,27 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale, co
     // To four decimals, as reports give it: rounded once more to the cent on a page, a value kept as
     // a single and one kept as a double then show the same cents (1.6355, not 1.635).
     f.eps = std::round(f.parentProfit / f.capital * 10000) / 10000;
-    if (financial) {
+    if (securities) {
+        // Its clients' deposits are held in its cash, and owed to them; it holds shares and bonds to
+        // trade on its own account.
+        f.clientDeposits = stock(19e9);
+        f.cash = f.clientDeposits + stock(7e9);
+        f.tradingAssets = stock(9e9 * (1 + lean * 0.02));
+        f.receivables = stock(0.6e9);
+        f.currentAssets = f.cash + f.tradingAssets + f.receivables;
+        f.longInvest = stock(1.2e9);
+        f.minorityEquity = stock(0.2e9);
+        f.fixedAssets = stock(1.5e9) + f.minorityEquity;
+        f.nonCurrentAssets = f.longInvest + f.fixedAssets;
+        f.clientFunds = stock(20e9);
+        f.borrowings = stock(2e9);
+        f.staffPay = stock(0.8e9);
+        f.taxPayable = stock(0.2e9);
+        f.currentLiab = f.clientFunds + f.borrowings + f.staffPay + f.taxPayable;
+        f.bonds = stock(1e9);
+        f.riskReserve = stock(0.9e9);
+    } else if (financial) {
+        // A bank lends the deposits it takes: its debts are more than nine tenths of its assets.
         f.cash = stock(12e9);
         f.centralBank = stock(38e9);
         f.interbank = stock(9e9);
@@ -168,7 +212,7 @@ Figures FiguresOf(std::uint32_t date, bool financial, int seed, double scale, co
         f.minorityEquity = stock(1.6e9);
         f.fixedAssets = stock(3e9) + f.minorityEquity;
         f.nonCurrentAssets = f.longLoans + f.fixedAssets;
-        f.deposits = stock(210e9);
+        f.deposits = stock(226e9);
         f.interbankDeposits = stock(22e9);
         f.staffPay = stock(1.1e9);
         f.currentLiab = f.deposits + f.interbankDeposits + f.staffPay;
@@ -248,7 +292,9 @@ const Place kIncomeNewGeneral[] = {
 const Place kIncomeNewFinancial[] = {
     {NewFinancialIncome(0), &F::revenue},      {NewFinancialIncome(1), &F::interestNet},
     {NewFinancialIncome(2), &F::interestIn},   {NewFinancialIncome(3), &F::interestOut},
-    {NewFinancialIncome(11), &F::fees},        {NewFinancialIncome(24), &F::invest},
+    {NewFinancialIncome(11), &F::fees},        {NewFinancialIncome(14), &F::brokerage},
+    {NewFinancialIncome(15), &F::underwriting}, {NewFinancialIncome(16), &F::assetManagement},
+    {NewFinancialIncome(24), &F::invest},
     {NewFinancialIncome(30), &F::opExpenses},  {NewFinancialIncome(42), &F::tax},
     {NewFinancialIncome(43), &F::admin},       {NewFinancialIncome(52), &F::impairment},
     {NewFinancialIncome(55), &F::opProfit},    {NewFinancialIncome(57), &F::nonOpIn},
@@ -277,6 +323,8 @@ const Place kBalanceNewGeneral[] = {
     {680, &F::minorityEquity}, {696, &F::totalEquity}, {704, &F::totalLE}};
 const Place kBalanceNewFinancial[] = {
     {712, &F::centralBank},  {720, &F::interbank},      {992, &F::shortLoans},   {1344, &F::currentAssets},
+    {736, &F::cash},         {744, &F::clientDeposits}, {1048, &F::receivables}, {848, &F::tradingAssets}, {1512, &F::longInvest},  {1824, &F::borrowings},  {2016, &F::clientFunds},
+    {2136, &F::taxPayable},
     {1352, &F::longLoans},   {1656, &F::longLoans},     {1600, &F::fixedAssets}, {1800, &F::nonCurrentAssets},
     {1808, &F::totalAssets}, {1816, &F::interbankDeposits}, {1936, &F::deposits}, {2128, &F::staffPay},
     {2152, &F::bonds},       {2240, &F::nonCurrentLiab}, {2256, &F::totalLiab},  {2264, &F::capital},
@@ -292,6 +340,8 @@ const Place kBalanceOldGeneral[] = {
     {71656, &F::retained},   {72680, &F::equity},       {72688, &F::totalLE}};
 const Place kBalanceOldFinancial[] = {
     {6232, &F::cash},        {18464, &F::centralBank},  {19480, &F::interbank},  {22536, &F::shortLoans},
+    {27664, &F::tradingAssets}, {24584, &F::receivables}, {24, &F::longInvest},   {40, &F::longInvest},    {1064, &F::longInvest},
+    {57288, &F::borrowings}, {60352, &F::clientFunds},  {50120, &F::taxPayable},
     {18448, &F::currentAssets}, {32760, &F::longLoans}, {37864, &F::longLoans},  {1120, &F::fixedAssets},
     {6200, &F::fixedAssets}, {44000, &F::totalAssets},  {56232, &F::deposits},   {57272, &F::interbankDeposits},
     {48080, &F::staffPay},   {56224, &F::currentLiab},  {64424, &F::bonds},      {67480, &F::nonCurrentLiab},
@@ -448,6 +498,8 @@ F10FileWriter IncomeReport(std::uint32_t date, std::uint8_t layoutFlag, Statemen
             // A region's line discloses its income and cost, not its part of the profit.
             r.profitShare = profit != 0 && r.kind == 0 ? round(r.profit / profit * 100) : 0;
             if (layoutFlag != 0 && i < 2) r.name = i == 0 ? "主营产品" : "其他产品";
+            // A securities company's lines: its brokerage and the rest of its business.
+            if (layoutFlag == 0 && report.brokerage > 0 && i < 2) r.name = i == 0 ? "证券经纪业务" : "自营、承销及其他业务";
         }
     }
     platform::Bytes image = ValuedImage(old ? kOldIncomeSize : kNewIncomeSize, values, seed);
@@ -528,10 +580,17 @@ CapitalOn ShareCapital(const SampleMarket& market, const SampleSecurity& share, 
     };
 }
 
+// The figures a share's company reports: a bank's or a securities company's own in any layout; a
+// general company's, or a bank's in a financial layout (its half-year report of 2006).
+SampleCompanyKind KindOf(const SampleSecurity& share, bool financial) {
+    const SampleCompanyKind kind = SampleCompanyKindOf(share);
+    return kind == SampleCompanyKind::General && financial ? SampleCompanyKind::Bank : kind;
+}
+
 // A share's figures as its own seed, size and capital history make them, the retained profit
 // closing the balance.
 Figures BalancedFiguresOf(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
-    return FiguresOf(date, financial, SeedOf(share), ShareScale(share), ShareCapital(market, share, financial)(date));
+    return FiguresOf(date, KindOf(share, financial), SeedOf(share), ShareScale(share), ShareCapital(market, share, financial)(date));
 }
 
 std::uint32_t YearEnd(int year) { return static_cast<std::uint32_t>(year * 10000 + 1231); }
@@ -608,17 +667,20 @@ std::vector<double> YearEndsOf(const SampleMarket& market, const SampleSecurity&
 
 F10FileWriter SampleIncomeReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
     return IncomeReport(date, layoutFlag, values, seed, [seed, layoutFlag](std::uint32_t at) {
-        return FiguresOf(at, layoutFlag == 0, seed, SeedScale(seed), SizeCapital(SeedScale(seed))(at));
+        return FiguresOf(at, layoutFlag == 0 ? SampleCompanyKind::Bank : SampleCompanyKind::General, seed, SeedScale(seed),
+                         SizeCapital(SeedScale(seed))(at));
     });
 }
 F10FileWriter SampleBalanceReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
     return BalanceReport(date, layoutFlag, values, seed, [seed, layoutFlag](std::uint32_t at) {
-        return FiguresOf(at, layoutFlag == 0, seed, SeedScale(seed), SizeCapital(SeedScale(seed))(at));
+        return FiguresOf(at, layoutFlag == 0 ? SampleCompanyKind::Bank : SampleCompanyKind::General, seed, SeedScale(seed),
+                         SizeCapital(SeedScale(seed))(at));
     });
 }
 F10FileWriter SampleCashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed) {
     return CashFlowReport(date, layoutFlag, values, seed, [seed, layoutFlag](std::uint32_t at) {
-        return FiguresOf(at, layoutFlag == 0, seed, SeedScale(seed), SizeCapital(SeedScale(seed))(at));
+        return FiguresOf(at, layoutFlag == 0 ? SampleCompanyKind::Bank : SampleCompanyKind::General, seed, SeedScale(seed),
+                         SizeCapital(SeedScale(seed))(at));
     });
 }
 
@@ -650,7 +712,7 @@ SampleReport SampleReportOf(const SampleMarket& market, const SampleSecurity& sh
         f.closingCash = f.cash;
         f.openingCash = f.closingCash - f.netChange;
     } else {
-        (financial ? f.interbankDeposits : f.borrowings) -= more;
+        (KindOf(share, financial) == SampleCompanyKind::Bank ? f.interbankDeposits : f.borrowings) -= more;
         f.currentLiab -= more;
         f.totalLiab -= more;
     }

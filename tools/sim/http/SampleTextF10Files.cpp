@@ -35,7 +35,7 @@ std::string PeriodName(std::uint32_t date) {
 // pages show them, so that a reader can hold one against the other.
 std::string ShareSection(const SampleMarket& market, const SampleSecurity& share, const std::string& title) {
     const std::int32_t today = market.TradeDate();
-    const bool financial = &share == SampleF10Roles(market).financial;
+    const bool financial = SampleFinancialCompany(share);
     const std::uint32_t newest = SampleF10ReportDates(market).front();
     const SampleReport r = SampleReportOf(market, share, newest, financial);
     const SampleCompany company = SampleCompanyOf(share);
