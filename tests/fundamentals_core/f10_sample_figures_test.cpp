@@ -3115,6 +3115,21 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(c + " 每股净资产到厘" + at(newest), "资产负债表 归属母公司权益÷股本",
                            thousandths((bank ? *owners : *owners - *minority) / *capital));
                 ledger.Add(c + " 每股净资产到分" + at(newest), "财", cents(f.figures[2]));
+                // The price table's finance columns: last year's annual and this year's earnings per
+                // share, the current and the quick ratio (times) of the company's own statements.
+                const std::uint32_t lastYearEnd = (newest / 10000 - 1) * 10000 + 1231;
+                ledger.Add(c + " 每股收益" + at(lastYearEnd), "财 上年每股收益", f.ratios[2]);
+                ledger.Add(c + " 每股收益" + at(newest), "财 本年每股收益", f.ratios[3]);
+                ledger.Add(c + " 每股收益" + at(newest), "利润表 基本每股收益", RowValue(incomeRows, income, "（一）基本每股收益"));
+                ledger.Add(c + " 流动比(%)" + at(newest), "财 流动比率×100%", f.ratios[0] * 100.0);
+                ledger.Add(c + " 速动比(%)" + at(newest), "财 速动比率×100%", f.ratios[1] * 100.0);
+                if (std::filesystem::exists(file("Stock/CWZB", c, "_" + std::to_string(newest) + ".F10"))) {
+                    const auto indicators = Load(file("Stock/CWZB", c, "_" + std::to_string(newest) + ".F10"), TStockCWZBFile::LoadFromStream);
+                    ledger.Add(c + " 每股收益" + at(lastYearEnd), "重要财务指标",
+                               Load(file("Stock/CWZB", c, "_" + std::to_string(lastYearEnd) + ".F10"), TStockCWZBFile::LoadFromStream).At(8));
+                    ledger.Add(c + " 流动比(%)" + at(newest), "重要财务指标", indicators.At(680));
+                    ledger.Add(c + " 速动比(%)" + at(newest), "重要财务指标", indicators.At(704));
+                }
             }
         }
         // Across the two servers (normal figures): what the market server sends of a security's
