@@ -3241,14 +3241,28 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                             }
                         }
             }
+            std::map<std::string, float> todayAmounts;  // by code and market
+            for (const velmora::TTodayBar& bar : moving.TodayBars()) todayAmounts[bar.code + std::to_string(bar.market)] = bar.amount;
             for (const char* folder : {"Index/LXSZ", "Index/LXXD", "Index/CJTZ", "Index/CJTJ"})
                 for (const auto& row : Load(root / folder / "IndexRank.F10", TIndexRankFile::LoadFromStream).Both) {
                     const sim::SampleSecurity* s = shareOf(row.Code.Text());
                     ASSERT_NE(s, nullptr);
                     ranked.insert(s);
                     ledger.Add(key(s->code, "收盘价(元) 收市", today), folder, row.Close);
-                    if (std::string_view(folder) != "Index/CJTZ" && std::string_view(folder) != "Index/CJTJ")
+                    if (std::string_view(folder) != "Index/CJTZ" && std::string_view(folder) != "Index/CJTJ") {
                         ledger.Add(key(s->code, "涨跌幅(%) 收市", today), folder, row.Change);
+                        continue;
+                    }
+                    // 增减幅: the day's amount against the day before's, as the K-line's last two bars hold
+                    // them (the past bars and today's).
+                    const auto bars = moving.DayBars(*s, today - 10000, today);
+                    ASSERT_FALSE(bars.empty());
+                    const double before = bars.back().amount;
+                    const double amount = todayAmounts[s->code + std::to_string(s->market)];
+                    ledger.Add(key(s->code, "成交额增减幅(%) 收市", today), folder, row.Change);
+                    ledger.Add(key(s->code, "成交额增减幅(%) 收市", today), "日K线", AsShown(Hundredths((amount / before - 1) * 100)));
+                    ledger.Add(key(s->code, "成交额增减 收市", today), folder, std::string(folder) == "Index/CJTZ" ? "增" : "减");
+                    ledger.Add(key(s->code, "成交额增减 收市", today), "日K线", amount > before ? "增" : "减");
                 }
             // 最低价收盘 and 最高价收盘 list only shares whose quote closes at its low or high, as many
             // of them as the page holds (ten), and the day ends with some of each.
