@@ -5292,6 +5292,38 @@ TEST_F(SampleFigures, TheCapitalHistoryTheDividendDaysAndTheEarningsAgree) {
                             }
                             if (shareOnly == 0) f.push_back("no bonus issue paying no cash");
                         }});
+        rows.push_back({whats.emplace_back(kind + " 分红送配, 业绩状况, 资产负债表: a year that made a loss gives no shares out of its profit (送股); "
+                                                  "the capital reserve at the year-end holds the shares it turns").c_str(),
+                        [&, file](Faults& f) {
+                            std::size_t lossYears = 0;
+                            for (const std::string& code : codes) {
+                                TStockFHSPData dividends;
+                                LoadStockFHSP(Content(file("Stock/FHSP", code, "_Bonus.F10")), dividends);
+                                TStockYJZKData results;
+                                LoadStockYJZK(Content(file("Stock/YJZK", code, "_Profits.F10")), results);
+                                for (const auto& b : dividends.Dividends) {
+                                    if (!(b.Bonus + b.Reserve > 0)) continue;
+                                    const std::int32_t yearEnd = b.Year * 10000 + 1231;
+                                    const std::string at = code + " " + std::to_string(b.Year) + " ";
+                                    for (const auto& row : results.Rows)
+                                        if (row.Date == yearEnd && row.Eps <= 0) {
+                                            ++lossYears;
+                                            if (b.Bonus > 0) f.push_back(at + "每股收益 " + std::to_string(row.Eps) + ", 送" + std::to_string(b.Bonus) + "股");
+                                        }
+                                    TStatementRecord balance;
+                                    if (!std::filesystem::exists(file("Stock/ZCFZ2", code, "_" + std::to_string(yearEnd) + ".F10")) ||
+                                        !LoadStatement(StatementFiles(TStatement::BalanceSheet), GenerationOf(static_cast<std::uint32_t>(yearEnd)),
+                                                       Content(file("Stock/ZCFZ2", code, "_" + std::to_string(yearEnd) + ".F10")), balance))
+                                        continue;
+                                    const auto& layout = StatementLayout(TStatement::BalanceSheet, SlotOf(GenerationOf(static_cast<std::uint32_t>(yearEnd)), balance.IsFinancial()));
+                                    const auto reserve = StatementRow(layout, balance, {"资本公积"});
+                                    const auto capital = StatementRow(layout, balance, {"实收资本（或股本）", "实收资本（或股本)"});
+                                    if (reserve && capital && *reserve + 0.5 < *capital * b.Reserve / 10)
+                                        f.push_back(Fault(at + "资本公积 against 转增" + std::to_string(b.Reserve) + "股", *reserve, *capital * b.Reserve / 10));
+                                }
+                            }
+                            if (lossYears == 0) f.push_back("no bonus issue of a year that made a loss");
+                        }});
         rows.push_back({whats.emplace_back(kind + " 利润表, 资产负债表: a report before the first listing counts the shares before its issue").c_str(),
                         [&, file](Faults& f) {
                             TStockGSGKData profile;

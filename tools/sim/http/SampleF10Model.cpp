@@ -665,6 +665,9 @@ std::array<SampleDividend, 6> DividendPlans(const SampleSecurity& share, int tra
         d.year = tradeYear - 1 - static_cast<int>(i);
         d.bonus = given ? bonus[0] : 0;
         d.reserve = given ? bonus[1] : 0;
+        // A company under special treatment makes losses and carries a deficit: it gives no shares
+        // out of its profit, it turns them all from its capital reserve.
+        if (IsSpecialTreatment(share)) d.reserve += d.bonus, d.bonus = 0;
         d.dates = k.dates;
         d.status = k.status;
         if (!k.dates) continue;
