@@ -5711,6 +5711,20 @@ TEST_F(SampleFigures, EveryDateOnThePagesIsATradingDay) {
                             }
                             if (rights == 0 || additional == 0) f.push_back("no rights or additional issues");
                         }});
+        rows.push_back({whats.emplace_back(kind + " 股改: the days of the reforms carried out and of those ahead on trading days").c_str(),
+                        [&, root](Faults& f) {
+                            const auto carried = Load(root / "Index/YJSS/YJSS.F10", LoadYJSS).Rows;
+                            const auto ahead = Load(root / "Index/WSS/WSS.F10", LoadWSS).Rows;
+                            if (carried.empty() || ahead.empty()) f.push_back("no reforms carried out or ahead");
+                            for (const auto& r : carried) trading(f, r.Code.Text() + " 实施日期", r.Date);
+                            for (const auto& r : ahead) {
+                                const std::string at = r.Code.Text() + " 未实施 ";
+                                trading(f, at + "股权登记日", r.RegisterDate);
+                                trading(f, at + "网络投票起始日", r.VoteDate);
+                                trading(f, at + "股东会议召开日", r.MeetingDate);
+                                trading(f, at + "最晚复盘日期", r.ResumeDate);
+                            }
+                        }});
         rows.push_back({whats.emplace_back(kind + " 分红送配: an additional issue raises the count it shows times the price it shows (to the fen)").c_str(),
                         [&, held, file](Faults& f) {
                             for (const sim::SampleSecurity* s : held(common::kKindAShare, "Stock/FHSP")) {
