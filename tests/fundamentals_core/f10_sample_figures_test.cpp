@@ -1235,6 +1235,30 @@ TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
     // The company's name without the special-treatment mark, and the trade word it ends with.
     const auto plain = [](const Company& c) { return std::regex_replace(c.share->name, std::regex("^\\*?ST| "), ""); };
     ExpectAgreements({
+        {"公司概况 业绩前瞻: each company's outlook within 5 points of its own 净利润增长率 of the year to date, a loss a loss",
+         [&](Faults& f) {
+             std::size_t growing = 0;
+             const std::regex band("同比(增长|下降)([0-9]+)%-([0-9]+)%");
+             for (const Company& c : companies) {
+                 const auto page = Root() / "Stock/CWZB" / c.share->code / (c.share->code + "_" + std::to_string(newest) + ".F10");
+                 if (!std::filesystem::exists(page)) continue;
+                 const auto indicators = Load(page, TStockCWZBFile::LoadFromStream);
+                 const std::string outlook = Utf8(c.profile.Texts[TStockGSGKData::kOutlook]);
+                 const std::string at = c.share->code + " " + outlook;
+                 std::smatch m;
+                 if (indicators.At(8) < 0) {
+                     if (outlook.find("亏损") == std::string::npos) f.push_back(at + " against 每股收益 " + std::to_string(indicators.At(8)));
+                 } else if (std::regex_search(outlook, m, band)) {
+                     ++growing;
+                     const double sign = m[1].str() == "增长" ? 1 : -1;
+                     const double low = std::min(sign * std::stod(m[2].str()), sign * std::stod(m[3].str()));
+                     const double high = std::max(sign * std::stod(m[2].str()), sign * std::stod(m[3].str()));
+                     const double growth = indicators.At(320);
+                     if (growth < low || growth > high) f.push_back(Fault(at + " 净利润增长率", growth, low));
+                 }
+             }
+             if (growing < 3) f.push_back("only " + std::to_string(growing) + " outlooks of growth");
+         }},
         {"公积金: each company its own reserves per share",
          [&](Faults& f) {
              sameIn(f, "每股资本公积/每股盈余公积", [&](const Company& c) {
