@@ -1341,7 +1341,7 @@ TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
              if (lawFirms.size() < 4) f.push_back(std::to_string(lawFirms.size()) + " law firms for " + std::to_string(companies.size()) + " companies");
              if (accountants.size() < 4) f.push_back(std::to_string(accountants.size()) + " accountants for " + std::to_string(companies.size()) + " companies");
          }},
-        {"配股, 增发: each company its own days and years",
+        {"配股, 增发: each company its own days and years, its own part of its capital issued",
          [&](Faults& f) {
              std::map<std::int32_t, std::string> rightsOn, additionalOn;
              std::set<int> years;
@@ -1356,6 +1356,11 @@ TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
                          f.push_back(it->second + " and " + c.share->code + " 增发上市日 " + std::to_string(a.listing));
              }
              if (years.size() < 3) f.push_back(std::to_string(years.size()) + " years of rights issues");
+             // The additional issues: each company its own part of its capital (to the per cent).
+             std::set<long> parts;
+             for (const Company& c : companies)
+                 for (const auto& a : sim::SampleAdditionalIssuesOf(Market(), *c.share)) parts.insert(std::lround(a.shares / c.share->totalShares * 100));
+             if (parts.size() < 4) f.push_back(std::to_string(parts.size()) + " parts of the capital issued for " + std::to_string(companies.size()) + " companies");
          }},
         {"利润表: each company grows at its own pace and spends its own part of its sales on administration",
          [&](Faults& f) {
