@@ -1259,6 +1259,23 @@ TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
              }
              if (growing < 3) f.push_back("only " + std::to_string(growing) + " outlooks of growth");
          }},
+        {"资产负债表: each company its own external guarantees, a part of its assets",
+         [&](Faults& f) {
+             std::map<std::string, std::string> seen;
+             for (const Company& c : companies) {
+                 const auto page = Root() / "Stock/ZCFZ2" / c.share->code / (c.share->code + "_" + std::to_string(newest) + ".F10");
+                 TStatementRecord balance;
+                 if (!std::filesystem::exists(page) || !LoadStatement(StatementFiles(TStatement::BalanceSheet), GenerationOf(newest), Content(page), balance))
+                     continue;
+                 // The record of 2007 on ends with the guarantees (10,000 yuan) at 2368.
+                 const double guarantees = balance.Value(2368);
+                 const double assets = RowValue(StatementLayout(TStatement::BalanceSheet, SlotOf(GenerationOf(newest), balance.IsFinancial())), balance, "资产总计");
+                 if (!(guarantees > 0) || guarantees * 10000 > assets * 0.02) f.push_back(Fault(c.share->code + " 对外担保总额(万元)", guarantees, assets / 10000));
+                 if (const auto [it, added] = seen.emplace(std::to_string(guarantees), c.share->code); !added)
+                     f.push_back(it->second + " and " + c.share->code + " 对外担保总额 " + it->first);
+             }
+             if (seen.size() < 4) f.push_back(std::to_string(seen.size()) + " balance sheets");
+         }},
         {"公积金: each company its own reserves per share",
          [&](Faults& f) {
              sameIn(f, "每股资本公积/每股盈余公积", [&](const Company& c) {
