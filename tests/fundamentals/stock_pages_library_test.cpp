@@ -14,6 +14,7 @@
 #include "common/F10Viewer.h"
 #include "fundamentals/ViewerTestSupport.h"
 #include "fundamentals_core/F10ItemsHarness.h"
+#include "tools/sim/http/SampleF10Files.h"
 #include "tools/sim/http/SampleF10Model.h"
 #include "platform/GbText.h"
 
@@ -181,13 +182,16 @@ TEST_F(StockPagesInLibrary, TheBalanceSheetAndTheCashFlowShowTheServersReports) 
             if (l->isVisible()) return l->text();
         return QString();
     };
-    // The balance sheet's newest report, 2007 on, general layout: both halves and the guarantees.
+    // The balance sheet's newest report, 2007 on, general layout: both halves (the cash first) and the
+    // guarantees.
+    const std::uint32_t newest = env_.files.reportDates.front();
     ClickTree("资产负债表");
-    const std::string cash = amount(sim::SampleReportOf(env_.market, share, env_.files.reportDates.front(), false).cash);
+    const std::string cash = amount(sim::SampleReportOf(env_.market, share, newest, false).cash);
     ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, cash.c_str())) << Cell("lstFJRNewRpt", 1, 1).toStdString();
     EXPECT_EQ(Cell("lstFJRNewRpt", 1, 2), QString::fromUtf8("  短期借款"));
     EXPECT_FALSE(Cell("lstFJRNewRpt", 1, 3).isEmpty());
-    EXPECT_EQ(line(), QString::fromUtf8("注：本公司本期对外担保总额为1,500.50万元"));
+    const double guarantees = sim::SampleExternalGuarantees(env_.market, share, newest, false);
+    EXPECT_EQ(line(), QString::fromUtf8("注：本公司本期对外担保总额为") + Amount(guarantees) + QString::fromUtf8("万元"));
     Picture("viewer-balance-sheet.png");
     // 2006's year-end report with the note of 货币资金 open.
     ChooseDate(20061231);

@@ -280,8 +280,7 @@ TEST_F(StockPagesTest, DividendsListsProposalsAndRejectionsAndKeepsTheView) {
     ASSERT_EQ(issues->columnCount(), 2);
     EXPECT_EQ(issues->columnWidth(1), (issues->width() - 120) - 2);
     EXPECT_EQ(issues->topLevelItem(0)->text(0), U("增发年度"));
-    // A tenth of today's capital.
-    const double added = std::round(env_.market.Find("600000", common::kMarketShanghai)->totalShares * 0.1);
+    const double added = sim::SampleAdditionalIssuesOf(env_.market, *env_.market.Find("600000", common::kMarketShanghai)).front().shares;
     EXPECT_EQ(issues->topLevelItem(2)->text(1), QLocale(QLocale::English).toString(added, 'f', 2) + U("万股"));
     EXPECT_EQ(issues->LookOf(issues->topLevelItem(5), 1).shown, "-");
     EXPECT_EQ(issues->topLevelItem(10)->text(1), "-");

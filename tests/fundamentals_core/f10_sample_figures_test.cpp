@@ -1352,6 +1352,47 @@ TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
     // The company's name without the special-treatment mark, and the trade word it ends with.
     const auto plain = [](const Company& c) { return std::regex_replace(c.share->name, std::regex("^\\*?ST| "), ""); };
     ExpectAgreements({
+        {"公司概况 业绩前瞻: each company's outlook within 5 points of its own 净利润增长率 of the year to date, a loss a loss",
+         [&](Faults& f) {
+             std::size_t growing = 0;
+             const std::regex band("同比(增长|下降)([0-9]+)%-([0-9]+)%");
+             for (const Company& c : companies) {
+                 const auto page = Root() / "Stock/CWZB" / c.share->code / (c.share->code + "_" + std::to_string(newest) + ".F10");
+                 if (!std::filesystem::exists(page)) continue;
+                 const auto indicators = Load(page, TStockCWZBFile::LoadFromStream);
+                 const std::string outlook = Utf8(c.profile.Texts[TStockGSGKData::kOutlook]);
+                 const std::string at = c.share->code + " " + outlook;
+                 std::smatch m;
+                 if (indicators.At(8) < 0) {
+                     if (outlook.find("亏损") == std::string::npos) f.push_back(at + " against 每股收益 " + std::to_string(indicators.At(8)));
+                 } else if (std::regex_search(outlook, m, band)) {
+                     ++growing;
+                     const double sign = m[1].str() == "增长" ? 1 : -1;
+                     const double low = std::min(sign * std::stod(m[2].str()), sign * std::stod(m[3].str()));
+                     const double high = std::max(sign * std::stod(m[2].str()), sign * std::stod(m[3].str()));
+                     const double growth = indicators.At(320);
+                     if (growth < low || growth > high) f.push_back(Fault(at + " 净利润增长率", growth, low));
+                 }
+             }
+             if (growing < 3) f.push_back("only " + std::to_string(growing) + " outlooks of growth");
+         }},
+        {"资产负债表: each company its own external guarantees, a part of its assets",
+         [&](Faults& f) {
+             std::map<std::string, std::string> seen;
+             for (const Company& c : companies) {
+                 const auto page = Root() / "Stock/ZCFZ2" / c.share->code / (c.share->code + "_" + std::to_string(newest) + ".F10");
+                 TStatementRecord balance;
+                 if (!std::filesystem::exists(page) || !LoadStatement(StatementFiles(TStatement::BalanceSheet), GenerationOf(newest), Content(page), balance))
+                     continue;
+                 // The record of 2007 on ends with the guarantees (10,000 yuan) at 2368.
+                 const double guarantees = balance.Value(2368);
+                 const double assets = RowValue(StatementLayout(TStatement::BalanceSheet, SlotOf(GenerationOf(newest), balance.IsFinancial())), balance, "资产总计");
+                 if (!(guarantees > 0) || guarantees * 10000 > assets * 0.02) f.push_back(Fault(c.share->code + " 对外担保总额(万元)", guarantees, assets / 10000));
+                 if (const auto [it, added] = seen.emplace(std::to_string(guarantees), c.share->code); !added)
+                     f.push_back(it->second + " and " + c.share->code + " 对外担保总额 " + it->first);
+             }
+             if (seen.size() < 4) f.push_back(std::to_string(seen.size()) + " balance sheets");
+         }},
         {"公积金: each company its own reserves per share",
          [&](Faults& f) {
              sameIn(f, "每股资本公积/每股盈余公积", [&](const Company& c) {
@@ -1434,7 +1475,7 @@ TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
              if (lawFirms.size() < 4) f.push_back(std::to_string(lawFirms.size()) + " law firms for " + std::to_string(companies.size()) + " companies");
              if (accountants.size() < 4) f.push_back(std::to_string(accountants.size()) + " accountants for " + std::to_string(companies.size()) + " companies");
          }},
-        {"配股, 增发: each company its own days and years",
+        {"配股, 增发: each company its own days and years, its own part of its capital issued",
          [&](Faults& f) {
              std::map<std::int32_t, std::string> rightsOn, additionalOn;
              std::set<int> years;
@@ -1449,6 +1490,11 @@ TEST_F(SampleFigures, EachSampleCompanyIsItsOwn) {
                          f.push_back(it->second + " and " + c.share->code + " 增发上市日 " + std::to_string(a.listing));
              }
              if (years.size() < 3) f.push_back(std::to_string(years.size()) + " years of rights issues");
+             // The additional issues: each company its own part of its capital (to the per cent).
+             std::set<long> parts;
+             for (const Company& c : companies)
+                 for (const auto& a : sim::SampleAdditionalIssuesOf(Market(), *c.share)) parts.insert(std::lround(a.shares / c.share->totalShares * 100));
+             if (parts.size() < 4) f.push_back(std::to_string(parts.size()) + " parts of the capital issued for " + std::to_string(companies.size()) + " companies");
          }},
         {"利润表: each company grows at its own pace and spends its own part of its sales on administration",
          [&](Faults& f) {
@@ -3500,6 +3546,21 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                 ledger.Add(c + " 每股净资产到厘" + at(newest), "资产负债表 归属母公司权益÷股本",
                            thousandths((bank ? *owners : *owners - *minority) / *capital));
                 ledger.Add(c + " 每股净资产到分" + at(newest), "财", cents(f.figures[2]));
+                // The price table's finance columns: last year's annual and this year's earnings per
+                // share, the current and the quick ratio (times) of the company's own statements.
+                const std::uint32_t lastYearEnd = (newest / 10000 - 1) * 10000 + 1231;
+                ledger.Add(c + " 每股收益" + at(lastYearEnd), "财 上年每股收益", f.ratios[2]);
+                ledger.Add(c + " 每股收益" + at(newest), "财 本年每股收益", f.ratios[3]);
+                ledger.Add(c + " 每股收益" + at(newest), "利润表 基本每股收益", RowValue(incomeRows, income, "（一）基本每股收益"));
+                ledger.Add(c + " 流动比(%)" + at(newest), "财 流动比率×100%", f.ratios[0] * 100.0);
+                ledger.Add(c + " 速动比(%)" + at(newest), "财 速动比率×100%", f.ratios[1] * 100.0);
+                if (std::filesystem::exists(file("Stock/CWZB", c, "_" + std::to_string(newest) + ".F10"))) {
+                    const auto indicators = Load(file("Stock/CWZB", c, "_" + std::to_string(newest) + ".F10"), TStockCWZBFile::LoadFromStream);
+                    ledger.Add(c + " 每股收益" + at(lastYearEnd), "重要财务指标",
+                               Load(file("Stock/CWZB", c, "_" + std::to_string(lastYearEnd) + ".F10"), TStockCWZBFile::LoadFromStream).At(8));
+                    ledger.Add(c + " 流动比(%)" + at(newest), "重要财务指标", indicators.At(680));
+                    ledger.Add(c + " 速动比(%)" + at(newest), "重要财务指标", indicators.At(704));
+                }
             }
         }
         // Across the two servers (normal figures): what the market server sends of a security's
@@ -3611,14 +3672,28 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
                             }
                         }
             }
+            std::map<std::string, float> todayAmounts;  // by code and market
+            for (const velmora::TTodayBar& bar : moving.TodayBars()) todayAmounts[bar.code + std::to_string(bar.market)] = bar.amount;
             for (const char* folder : {"Index/LXSZ", "Index/LXXD", "Index/CJTZ", "Index/CJTJ"})
                 for (const auto& row : Load(root / folder / "IndexRank.F10", TIndexRankFile::LoadFromStream).Both) {
                     const sim::SampleSecurity* s = shareOf(row.Code.Text());
                     ASSERT_NE(s, nullptr);
                     ranked.insert(s);
                     ledger.Add(key(s->code, "收盘价(元) 收市", today), folder, row.Close);
-                    if (std::string_view(folder) != "Index/CJTZ" && std::string_view(folder) != "Index/CJTJ")
+                    if (std::string_view(folder) != "Index/CJTZ" && std::string_view(folder) != "Index/CJTJ") {
                         ledger.Add(key(s->code, "涨跌幅(%) 收市", today), folder, row.Change);
+                        continue;
+                    }
+                    // 增减幅: the day's amount against the day before's, as the K-line's last two bars hold
+                    // them (the past bars and today's).
+                    const auto bars = moving.DayBars(*s, today - 10000, today);
+                    ASSERT_FALSE(bars.empty());
+                    const double before = bars.back().amount;
+                    const double amount = todayAmounts[s->code + std::to_string(s->market)];
+                    ledger.Add(key(s->code, "成交额增减幅(%) 收市", today), folder, row.Change);
+                    ledger.Add(key(s->code, "成交额增减幅(%) 收市", today), "日K线", AsShown(Hundredths((amount / before - 1) * 100)));
+                    ledger.Add(key(s->code, "成交额增减 收市", today), folder, std::string(folder) == "Index/CJTZ" ? "增" : "减");
+                    ledger.Add(key(s->code, "成交额增减 收市", today), "日K线", amount > before ? "增" : "减");
                 }
             // 最低价收盘 and 最高价收盘 list only shares whose quote closes at its low or high, as many
             // of them as the page holds (ten), and the day ends with some of each.
@@ -5658,6 +5733,38 @@ TEST_F(SampleFigures, TheCapitalHistoryTheDividendDaysAndTheEarningsAgree) {
                             }
                             if (shareOnly == 0) f.push_back("no bonus issue paying no cash");
                         }});
+        rows.push_back({whats.emplace_back(kind + " 分红送配, 业绩状况, 资产负债表: a year that made a loss gives no shares out of its profit (送股); "
+                                                  "the capital reserve at the year-end holds the shares it turns").c_str(),
+                        [&, file](Faults& f) {
+                            std::size_t lossYears = 0;
+                            for (const std::string& code : codes) {
+                                TStockFHSPData dividends;
+                                LoadStockFHSP(Content(file("Stock/FHSP", code, "_Bonus.F10")), dividends);
+                                TStockYJZKData results;
+                                LoadStockYJZK(Content(file("Stock/YJZK", code, "_Profits.F10")), results);
+                                for (const auto& b : dividends.Dividends) {
+                                    if (!(b.Bonus + b.Reserve > 0)) continue;
+                                    const std::int32_t yearEnd = b.Year * 10000 + 1231;
+                                    const std::string at = code + " " + std::to_string(b.Year) + " ";
+                                    for (const auto& row : results.Rows)
+                                        if (row.Date == yearEnd && row.Eps <= 0) {
+                                            ++lossYears;
+                                            if (b.Bonus > 0) f.push_back(at + "每股收益 " + std::to_string(row.Eps) + ", 送" + std::to_string(b.Bonus) + "股");
+                                        }
+                                    TStatementRecord balance;
+                                    if (!std::filesystem::exists(file("Stock/ZCFZ2", code, "_" + std::to_string(yearEnd) + ".F10")) ||
+                                        !LoadStatement(StatementFiles(TStatement::BalanceSheet), GenerationOf(static_cast<std::uint32_t>(yearEnd)),
+                                                       Content(file("Stock/ZCFZ2", code, "_" + std::to_string(yearEnd) + ".F10")), balance))
+                                        continue;
+                                    const auto& layout = StatementLayout(TStatement::BalanceSheet, SlotOf(GenerationOf(static_cast<std::uint32_t>(yearEnd)), balance.IsFinancial()));
+                                    const auto reserve = StatementRow(layout, balance, {"资本公积"});
+                                    const auto capital = StatementRow(layout, balance, {"实收资本（或股本）", "实收资本（或股本)"});
+                                    if (reserve && capital && *reserve + 0.5 < *capital * b.Reserve / 10)
+                                        f.push_back(Fault(at + "资本公积 against 转增" + std::to_string(b.Reserve) + "股", *reserve, *capital * b.Reserve / 10));
+                                }
+                            }
+                            if (lossYears == 0) f.push_back("no bonus issue of a year that made a loss");
+                        }});
         rows.push_back({whats.emplace_back(kind + " 利润表, 资产负债表: a report before the first listing counts the shares before its issue").c_str(),
                         [&, file](Faults& f) {
                             TStockGSGKData profile;
@@ -6044,6 +6151,20 @@ TEST_F(SampleFigures, EveryDateOnThePagesIsATradingDay) {
                                 }
                             }
                             if (rights == 0 || additional == 0) f.push_back("no rights or additional issues");
+                        }});
+        rows.push_back({whats.emplace_back(kind + " 股改: the days of the reforms carried out and of those ahead on trading days").c_str(),
+                        [&, root](Faults& f) {
+                            const auto carried = Load(root / "Index/YJSS/YJSS.F10", LoadYJSS).Rows;
+                            const auto ahead = Load(root / "Index/WSS/WSS.F10", LoadWSS).Rows;
+                            if (carried.empty() || ahead.empty()) f.push_back("no reforms carried out or ahead");
+                            for (const auto& r : carried) trading(f, r.Code.Text() + " 实施日期", r.Date);
+                            for (const auto& r : ahead) {
+                                const std::string at = r.Code.Text() + " 未实施 ";
+                                trading(f, at + "股权登记日", r.RegisterDate);
+                                trading(f, at + "网络投票起始日", r.VoteDate);
+                                trading(f, at + "股东会议召开日", r.MeetingDate);
+                                trading(f, at + "最晚复盘日期", r.ResumeDate);
+                            }
                         }});
         rows.push_back({whats.emplace_back(kind + " 分红送配: an additional issue raises the count it shows times the price it shows (to the fen)").c_str(),
                         [&, held, file](Faults& f) {

@@ -1238,37 +1238,56 @@ TEST_F(MovingQuotesAcrossTheMarket, Level2ListsPriceRankingsNowAndEventsAtTheirT
               sim::QuoteMotion::MoveTime(kRoundsBefore + 1));
 }
 
-// A big deal is one of its minute's trades: its share's minute chart, asked when the deal is listed
-// (and the share's quote with it), has traded at least its lots in the deal's minute, beside still
-// quotes and beside moving ones, early in the moves and after the last one.
-TEST_F(MovingQuotesAcrossTheMarket, ABigDealFitsItsMinute) {
+// A big deal and a high-turnover trade are each one of its minute's trades: its share's minute
+// chart, asked when the trade is listed (and the share's quote with it), has traded at least its lots
+// in the trade's minute (a turnover's lots the float times the rate, as the list shows them), beside
+// still quotes and beside moving ones, early in the moves and after the last one.
+TEST_F(MovingQuotesAcrossTheMarket, ABigDealAndAHighTurnoverFitTheirMinute) {
     const auto expectTheDealsFit = [&] {
         TLevel2MarketLists lists;
-        const std::string body = BuildBigDealStocksRequest(float(TLevel2MarketLists::kBigDealThresholds[0]));
-        ASSERT_TRUE(
-            ApplyLevel2ListReply(kBigDealStocksRequestType, Ask(Bytes(body.begin(), body.end())), lists, InnerCodeOf())
-                .changed);
-        const auto& deals = lists.bigDeals[0].items;
-        ASSERT_GT(deals.size(), 10u);
+        const auto ask = [&](std::int32_t type, const std::string& body) {
+            return ApplyLevel2ListReply(type, Ask(Bytes(body.begin(), body.end())), lists, InnerCodeOf()).changed;
+        };
+        ASSERT_TRUE(ask(kBigDealStocksRequestType, BuildBigDealStocksRequest(float(TLevel2MarketLists::kBigDealThresholds[0]))));
+        struct Trade {
+            std::string list;
+            std::int64_t innerCode;
+            std::int32_t time;
+            double lots;
+            float price;
+        };
+        std::vector<Trade> trades;
+        for (const auto& deal : lists.bigDeals[0].items) trades.push_back({"big deal", deal.innerCode, deal.time, deal.volume, deal.price});
+        ASSERT_GT(trades.size(), 10u);
+        std::map<std::int64_t, const sim::SampleSecurity*> byCode;
+        for (const auto* share : Shares()) byCode[share->InnerCode()] = share;
+        std::size_t turnovers = 0;
+        for (std::size_t i = 0; i < TLevel2MarketLists::kHandRates.size(); ++i) {
+            ASSERT_TRUE(ask(kHighTurnoverRequestType, BuildHighTurnoverRequest(float(TLevel2MarketLists::kHandRates[i] / 100))));
+            for (const auto& e : lists.highTurnover[i].items) {
+                ASSERT_TRUE(byCode.contains(e.innerCode));
+                ++turnovers;
+                const float shares = byCode.at(e.innerCode)->circulatingShares * e.rate * 100.0f;
+                trades.push_back({"turnover " + std::to_string(i), e.innerCode, e.time, std::round(double(shares) / 100), e.price});
+            }
+        }
+        EXPECT_GT(turnovers, 10u);
         std::map<std::int64_t, std::vector<TMinutePoint>> minutesOf;
-        for (const auto& deal : deals) {
-            SCOPED_TRACE(std::to_string(deal.innerCode) + " at " + std::to_string(deal.time));
-            if (!minutesOf.contains(deal.innerCode)) {
-                const sim::SampleSecurity* s = nullptr;
-                for (const auto* share : Shares())
-                    if (share->InnerCode() == deal.innerCode) s = share;
-                ASSERT_TRUE(s);
-                Bytes fields = Security(*s);
+        for (const auto& trade : trades) {
+            SCOPED_TRACE(trade.list + " " + std::to_string(trade.innerCode) + " at " + std::to_string(trade.time));
+            if (!minutesOf.contains(trade.innerCode)) {
+                ASSERT_TRUE(byCode.contains(trade.innerCode));
+                Bytes fields = Security(*byCode.at(trade.innerCode));
                 fields.insert(fields.end(), {0, 0, 0, 0, 0, 0});  // today, from point 0
-                minutesOf[deal.innerCode] =
+                minutesOf[trade.innerCode] =
                     DecodeMinuteReply(Ask(Request(10004, fields))).value_or(TMinuteReply{}).points;
             }
-            const auto& points = minutesOf.at(deal.innerCode);
-            const int point = TTimeUtil::HmsToL2MinuteIndex(deal.time);
+            const auto& points = minutesOf.at(trade.innerCode);
+            const int point = TTimeUtil::HmsToL2MinuteIndex(trade.time);
             ASSERT_GT(point, 0);
             ASSERT_LT(static_cast<std::size_t>(point), points.size());
-            EXPECT_LE(deal.volume, points[point].volume - points[point - 1].volume);
-            EXPECT_EQ(deal.price, points[point].price);
+            EXPECT_LE(trade.lots, points[point].volume - points[point - 1].volume);
+            EXPECT_EQ(trade.price, points[point].price);
         }
     };
     {

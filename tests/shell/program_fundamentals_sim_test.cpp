@@ -571,9 +571,11 @@ TEST_F(FundamentalsHostsAgainstSimulator, TheBalanceSheetAndTheCashFlowShowTheSe
     ClickTree(*stock, "资产负债表");
     ASSERT_TRUE(shows("lstFJRNewRpt", 1, 1, amount(sim::SampleReportOf(sample_, share, sim::SampleF10ReportDates(sample_).front(), false).cash).c_str()));
     EXPECT_EQ(Cell(*stock, "lstFJRNewRpt", 1, 2), QStringLiteral("  短期借款"));
+    const QString guaranteed = QStringLiteral("注：本公司本期对外担保总额为") +
+                               QString::fromStdString(amount(sim::SampleExternalGuarantees(sample_, share, sim::SampleF10ReportDates(sample_).front(), false))) +
+                               QStringLiteral("万元");
     bool guarantee = false;
-    for (QLabel* l : stock->findChildren<QLabel*>("pnlBottom"))
-        guarantee = guarantee || (l->isVisible() && l->text() == QStringLiteral("注：本公司本期对外担保总额为1,500.50万元"));
+    for (QLabel* l : stock->findChildren<QLabel*>("pnlBottom")) guarantee = guarantee || (l->isVisible() && l->text() == guaranteed);
     EXPECT_TRUE(guarantee);
     Save(stock->grab().toImage(), "viewer-balance-sheet.png");
     // 2006's year-end report: a click on 货币资金's amount opens its note.

@@ -98,8 +98,7 @@ void WriteFinance(platform::ByteWriter& w, const SampleMarket& market, const Sam
     w.I32(f.reportDate);                                               // 36: report date
     w.F32(static_cast<float>(f.earningsPerShare));                     // 40: earnings per share
     // 44: current and quick ratio, last year's and this year's earnings per share
-    for (float ratio : {1.6f, 1.1f, static_cast<float>(f.earningsPerShare), static_cast<float>(f.earningsPerShare)})
-        w.F32(share ? ratio : 0);
+    for (double ratio : {f.currentRatio, f.quickRatio, f.lastYearEarnings, f.earningsPerShare}) w.F32(share ? static_cast<float>(ratio) : 0);
     w.FixedString(s.underlyingCode, 9);                                // 60
     w.U8(s.underlyingMarket);                                          // 69
     w.U8(BondType(s.kind));                                            // 70

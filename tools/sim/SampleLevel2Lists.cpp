@@ -79,6 +79,15 @@ double MinuteLotsOf(const MarketDay& day, const SampleSecurity& s, std::int32_t 
     return std::min(lotsIn(day.Minutes(s)), lotsIn(QuoteMotion::Minutes(day, s, round + 1)));
 }
 
+// The highest turnover (percent) whose shares, as the client counts them from a float in 10,000s
+// (float × rate × 100 in single precision, rounded to whole lots), are at most `lots`.
+float HighestRateIn(double lots, float circulating) {
+    const auto shownLots = [&](float rate) { return std::round(double(circulating * rate * 100.0f) / 100); };
+    float rate = static_cast<float>(lots / circulating);
+    while (rate > 0 && shownLots(rate) > lots) rate = std::nextafter(rate, 0.0f);
+    return rate;
+}
+
 // Pages 81-84 hold one market's A or B shares; the other pages both markets' shares.
 bool InRankingPage(const SampleSecurity& s, int page) {
     switch (page) {
@@ -198,10 +207,29 @@ SampleLevel2Lists::SampleLevel2Lists(std::shared_ptr<const MarketDay> day, std::
             if (e.count >= threshold) list.push_back(e);
         bigDeals_.push_back(std::move(list));
     }
-    // A rate's list holds trades of at least that turnover (percent).
+    // A rate's list holds trades of at least that turnover (percent). A trade is one of its minute's:
+    // its shares (the float times the rate, as the client counts them) no more than the minute of its
+    // share's chart has traded; it goes to the first share from its own whose minute holds it, or
+    // trades what the roomiest one holds, and is not listed when that falls short of the rate.
     for (std::size_t list = 0; list < kHandRates.size(); ++list) {
-        auto entries = top(7200 + static_cast<std::uint32_t>(list), 35 / (list + 1), 0);
-        for (Entry& e : entries) e.second = kHandRates[list] * (1 + Hash01(*e.security, 7250) * 4);
+        std::vector<Entry> entries;
+        for (Entry e : top(7200 + static_cast<std::uint32_t>(list), 35 / (list + 1), 0)) {
+            const float wanted = kHandRates[list] * (1 + Hash01(*e.security, 7250) * 4);
+            const auto at = std::find(shares.begin(), shares.end(), e.security) - shares.begin();
+            float most = -1;
+            const SampleSecurity* roomiest = nullptr;
+            for (std::size_t k = 0; k < shares.size(); ++k) {
+                const SampleSecurity* s = shares[(static_cast<std::size_t>(at) + k) % shares.size()];
+                if (!(s->circulatingShares > 0)) continue;
+                const float room = HighestRateIn(std::floor(MinuteLotsOf(*day_, *s, e.time)), s->circulatingShares);
+                if (room > most) most = room, roomiest = s;
+                if (room >= wanted) break;
+            }
+            if (!roomiest || std::min(wanted, most) < kHandRates[list]) continue;
+            e.security = roomiest;
+            e.second = std::min(wanted, most);
+            entries.push_back(e);
+        }
         highTurnover_.push_back(atTheirTimes(std::move(entries)));
     }
     // Alerts through the day: every share raises a few, some of the same type again later.

@@ -1,6 +1,8 @@
 // A share's newest report figures, from the statements model of the fundamentals files.
 #include "tools/sim/SampleShareFinance.h"
 
+#include <cmath>
+
 #include "tools/sim/KeptPerSecurity.h"
 #include "tools/sim/http/SampleF10Files.h"
 #include "tools/sim/http/SampleF10Model.h"
@@ -18,6 +20,11 @@ SampleShareFinance WorkShareFinanceOut(const SampleMarket& market, const SampleS
     f.reportDate = NewestReportDate(market.TradeDate());
     const SampleReport report = SampleReportOf(market, share, static_cast<std::uint32_t>(f.reportDate), financial);
     f.earningsPerShare = report.eps;
+    const auto lastYearEnd = static_cast<std::uint32_t>((f.reportDate / 10000 - 1) * 10000 + 1231);
+    f.lastYearEarnings = SampleReportOf(market, share, lastYearEnd, financial).eps;
+    const auto ratio = [&](double assets) { return report.currentLiab != 0 ? std::round(assets / report.currentLiab * 10000) / 10000 : 0; };
+    f.currentRatio = ratio(report.currentAssets);
+    f.quickRatio = ratio(report.currentAssets - report.inventory);
     // Unrounded: the 财 tab shows three decimals, the pages round the same figure to the cent.
     f.netAssetsPerShare = report.capital > 0 ? report.equity / report.capital : 0;
     // The statements' own amounts (their capital the history's at the date), not amounts rebuilt from

@@ -13,10 +13,14 @@ namespace sim {
 struct SampleShareFinance {
     std::int32_t reportDate = 0;     // the newest quarter end before the trading date
     double earningsPerShare = 0;     // yuan, the year to the report date
+    double lastYearEarnings = 0;     // yuan per share, the whole year before the report's year
     double netAssetsPerShare = 0;    // yuan
     double netProfit = 0;            // yuan, the income statement's 净利润 (the minority's share in it)
     double revenue = 0, totalProfit = 0, totalAssets = 0, currentAssets = 0;  // yuan
     int shareholders = 0;            // the profile's holder accounts
+    // Current assets, and those less the inventory, over the current liabilities (times), as the key
+    // indicators state them in percent to the cent.
+    double currentRatio = 0, quickRatio = 0;
 };
 
 // The newest quarter end before a trading date.

@@ -67,12 +67,9 @@ SampleMove SampleMoveOf(const MarketDay& day, const SampleSecurity& share, int p
     m.volume = std::round(lots * lotShares / 100);
     m.amount = Hundredths(amount / 10000);
     m.turnover = share.circulatingShares > 0 ? Hundredths(lots * lotShares / (share.circulatingShares * 10000.0) * 100) : 0;
-    // Today's amount against the usual day's: the average of the 20 days before.
-    double usual = 0;
-    const std::size_t from = bars.size() > 21 ? bars.size() - 21 : 0;
-    for (std::size_t k = from; k + 1 < bars.size(); ++k) usual += bars[k].amount;
-    usual /= std::max<std::size_t>(1, bars.size() - 1 - from);
-    m.amountChange = usual > 0 ? Hundredths((today.amount / usual - 1) * 100) : 0;
+    // Today's amount against the day before's, as the K-line's last two bars hold them.
+    const double dayBefore = bars.size() > 1 ? double(bars[bars.size() - 2].amount) : 0;
+    m.amountChange = dayBefore > 0 ? Hundredths((double(today.amount) / dayBefore - 1) * 100) : 0;
     // The days in a row the close moved today's way, and the change over them.
     const int way = today.close > share.prevClose ? 1 : today.close < share.prevClose ? -1 : 0;
     std::size_t start = bars.size() - 1;

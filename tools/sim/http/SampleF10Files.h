@@ -97,6 +97,8 @@ F10FileWriter SampleCashFlowReport(std::uint32_t date, std::uint8_t layoutFlag, 
 // The earnings per share of a share's report of a date (WriteSampleStatements): its capital is
 // the capital history's at the date.
 double SampleEarningsPerShare(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
+// The external guarantees the balance sheet of a report notes (10,000 yuan): the company's own part of its assets.
+double SampleExternalGuarantees(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial);
 // A financial company's reports are all of the financial layouts; a general company's are of
 // the general layouts but for the half-year report of 2006.
 void WriteSampleStatements(const SampleMarket& market, const SampleSecurity& share, const std::vector<std::uint32_t>& reportDates,

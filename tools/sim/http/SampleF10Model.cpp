@@ -723,6 +723,9 @@ std::array<SampleDividend, 6> DividendPlans(const SampleSecurity& share, int tra
         d.year = tradeYear - 1 - static_cast<int>(i);
         d.bonus = given ? bonus[0] : 0;
         d.reserve = given ? bonus[1] : 0;
+        // A company under special treatment makes losses and carries a deficit: it gives no shares
+        // out of its profit, it turns them all from its capital reserve.
+        if (IsSpecialTreatment(share)) d.reserve += d.bonus, d.bonus = 0;
         d.dates = k.dates;
         d.status = k.status;
         if (!k.dates) continue;
@@ -1192,7 +1195,9 @@ std::vector<SampleAdditionalIssue> SampleAdditionalIssuesOf(const SampleMarket& 
     if (share.kind != common::kKindAShare || !(share.totalShares > 0) || ListingOf(market, share).date / 10000 >= year) return {};
     const std::int32_t record = OwnTradingDayIn(market, share, year, 100);
     const double price = std::round(static_cast<double>(share.prevClose) * 80) / 100;
-    const double shares = std::round(share.totalShares * 0.1);
+    // Each company its own part of today's capital, 6 to 14 %.
+    const double part = 0.06 + static_cast<double>(Mix(CodeSeed(share), 83) % 9) / 100;
+    const double shares = std::round(share.totalShares * part);
     return {{record / 10000, shares, price, std::round(shares * price * 100) / 100, record, TradingDaysAfter(record, 3), TradingDaysAfter(record, 14)}};
 }
 

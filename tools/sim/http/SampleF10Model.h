@@ -312,7 +312,7 @@ struct SampleMove {
     double turnover = 0;   // % of the float
     double volume = 0;     // lots of 100 shares
     double amount = 0;     // 10,000 yuan
-    double amountChange = 0;  // % against the usual day's amount
+    double amountChange = 0;  // % against the day before's amount
     int days = 0;          // days in a row the share has moved the way it moves today (1-6)
     double accumulated = 0;  // % over those days
 };

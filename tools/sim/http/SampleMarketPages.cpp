@@ -197,8 +197,28 @@ std::string SampleReformLayout(const SampleMarket& market, std::string_view fold
     const std::string count = std::to_string(rows.size());
     const std::int32_t today = market.TradeDate();
     std::string out = folder == "Index/GGFA" ? "S u=0 w=" + count : "S w=" + count;
-    // A reform not yet carried out: its holders register and meet in the month after the trading date.
+    // A reform not yet carried out: its holders register, vote on the net and meet in the month after
+    // the trading date, and its trading resumes after that: each on a trading day after the one before
+    // (from the 5th, 10th, 15th and 20th).
     const std::int32_t next = today / 100 % 100 == 12 ? (today / 10000 + 1) * 10000 + 100 : today / 100 * 100 + 100;
+    std::array<std::int32_t, 4> ahead{};  // registration, first vote, meeting, resumption
+    {
+        namespace ch = std::chrono;
+        const auto dayOf = [](std::int32_t ymd) {
+            return ch::sys_days{ch::year{ymd / 10000} / ch::month{static_cast<unsigned>(ymd / 100 % 100)} / ch::day{static_cast<unsigned>(ymd % 100)}};
+        };
+        const auto ymdOf = [](ch::sys_days d) {
+            const ch::year_month_day x{d};
+            return int(x.year()) * 10000 + static_cast<std::int32_t>(unsigned(x.month())) * 100 + static_cast<std::int32_t>(unsigned(x.day()));
+        };
+        ch::sys_days earliest = dayOf(next + 5);
+        for (std::size_t k = 0; k < ahead.size(); ++k) {
+            ch::sys_days d = std::max(earliest, dayOf(next + 5 + 5 * static_cast<std::int32_t>(k)));
+            while (!IsTradingDay(ymdOf(d))) d += ch::days{1};
+            ahead[k] = ymdOf(d);
+            earliest = d + ch::days{1};
+        }
+    }
     for (const Reform* r : rows) {
         const SampleSecurity& s = *r->share;
         const std::string code = " t11=" + s.code, name = NameToken(s.name), plan = PlanText(*r);
@@ -208,8 +228,8 @@ std::string SampleReformLayout(const SampleMarket& market, std::string_view fold
                    " f=" + LayoutNumber(s.prevClose);
         } else if (folder == "Index/WSS") {
             out += code + " t21=" + name + " c=" + plan + " " + std::string(kCommitment) +
-                   " i=" + std::to_string(next + 20) + " i=" + std::to_string(next + 5) +
-                   " i=" + std::to_string(next + 10) + " i=" + std::to_string(next + 15) +
+                   " i=" + std::to_string(ahead[3]) + " i=" + std::to_string(ahead[0]) +
+                   " i=" + std::to_string(ahead[1]) + " i=" + std::to_string(ahead[2]) +
                    " f=" + LayoutNumber(s.prevClose);
         } else if (folder == "Index/TYBK") {
             const SampleReport rep = SampleReportOf(market, s, report, SampleFinancialCompany(s));

@@ -530,6 +530,12 @@ F10FileWriter IncomeReport(std::uint32_t date, std::uint8_t layoutFlag, Statemen
     return f;
 }
 
+// A company's external guarantees (10,000 yuan, to the cent): its own part of its assets, 0.2 to 1.1 %.
+double GuaranteesOf(int seed, const Figures& f) {
+    const double part = 0.002 + static_cast<double>(seed % kWeakSeed % 19) * 0.0005;
+    return std::round(f.totalAssets * part / 100) / 100;
+}
+
 F10FileWriter BalanceReport(std::uint32_t date, std::uint8_t layoutFlag, StatementValues values, int seed, const FiguresAt& figures) {
     const bool old = date < 20061232;
     platform::Bytes image =
@@ -542,7 +548,7 @@ F10FileWriter BalanceReport(std::uint32_t date, std::uint8_t layoutFlag, Stateme
     // The total external guarantees (in 10,000 yuan) end the record.
     if (values == StatementValues::Sample) {
         PutFigures(image, Statement::Balance, date, layoutFlag, figures);
-        PutF64(image, image.size() - 8, 1500.5);
+        PutF64(image, image.size() - 8, GuaranteesOf(seed, figures(date)));
     }
     return WholeRecordFile(20, 28, image);
 }
@@ -724,6 +730,10 @@ SampleReport SampleReportOf(const SampleMarket& market, const SampleSecurity& sh
 
 double SampleNetAssetsPerShare(const SampleReport& report) {
     return report.capital > 0 ? std::round(report.equity / report.capital * 100) / 100 : 0;
+}
+
+double SampleExternalGuarantees(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {
+    return GuaranteesOf(SeedOf(share), SampleReportOf(market, share, date, financial || date == 20060630));
 }
 
 double SampleEarningsPerShare(const SampleMarket& market, const SampleSecurity& share, std::uint32_t date, bool financial) {

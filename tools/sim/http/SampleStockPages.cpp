@@ -103,7 +103,20 @@ void WriteProfile(const SampleMarket& market, const SampleSecurity& share, const
         additional = text;
     }
     const std::string exchange = share.market == common::kMarketShenzhen ? "深圳证券交易所" : "上海证券交易所";
-    const std::string texts[13] = {dividend, "", additional, report.parentProfit < 0 ? "预计全年继续亏损" : "预计全年净利润同比增长5%-10%",
+    // The outlook follows the year to date against the same period of the year before (the key
+    // indicators' 净利润增长率): within a band of 5 points around it.
+    const SampleReport yearBefore = SampleReportOf(market, share, NewestReport(tradeDate) - 10000, financial);
+    std::string outlook = yearBefore.netProfit < 0 ? "预计全年继续亏损" : "预计全年亏损";
+    if (report.netProfit >= 0 && !(yearBefore.netProfit > 0)) outlook = "预计全年扭亏为盈";
+    if (report.netProfit >= 0 && yearBefore.netProfit > 0) {
+        const double growth = (report.netProfit / yearBefore.netProfit - 1) * 100;
+        const int low = static_cast<int>(std::floor(growth / 5)) * 5;
+        char text[96];
+        if (low >= 0) std::snprintf(text, sizeof text, "预计全年净利润同比增长%d%%-%d%%", low, low + 5);
+        else std::snprintf(text, sizeof text, "预计全年净利润同比下降%d%%-%d%%", -(low + 5), -low);
+        outlook = text;
+    }
+    const std::string texts[13] = {dividend, "", additional, outlook,
                                    scope, "", "", "", "", "",
                                    "关于召开2026年第一次临时股东大会的通知", "",
                                    "公司于" + std::to_string(SampleFoundingDate(issue) / 10000) + "年经批准设立，\r\n总部设在" + company.city + "。\r\n" +
