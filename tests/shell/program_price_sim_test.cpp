@@ -975,6 +975,14 @@ TEST_F(PriceColumnAgainstSimulator, TheIndexMinuteDataBoxShowsNoShareAverage) {
     QTest::mouseClick(view, Qt::LeftButton, {}, at);
     ASSERT_TRUE(chart.CursorShown);
     view->repaint();
+    // The box, shadow included, stands left of the percentages beside the plot area.
+    int percents = 0;
+    for (const TDrawnText& text : chart.DrawnTexts()) {
+        if (!text.text.endsWith(QLatin1Char('%')) || text.x < chart.DrawRight() - 60) continue;
+        ++percents;
+        EXPECT_GE(text.x, chart.BoxLeft + TL2MinuteGraph::kBoxWidth + 3) << text.text.toStdString();
+    }
+    EXPECT_GT(percents, 0);
     const TL2LocadMinuteData minute = chart.Data().minutes[std::size_t(chart.CursorIndex + chart.AxisStart)];
     ASSERT_GT(minute.averagePrice, 1.0f) << "the fixture's index minute holds no share average";
     // The box is drawn last: its time, five labels, then the values top to bottom, the average's
