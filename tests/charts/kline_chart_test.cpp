@@ -815,6 +815,43 @@ TEST_F(ChartFixture, GoldenSectionLabelsNeitherStackNorAreStruckThrough) {
     }
 }
 
+// The highest and lowest bar's figures ("←81.63") stand on the background: an average whose line
+// runs through a figure's rows passes behind it, so no pixel of an average lies inside it. Scrolled
+// through the history, the averages cross the figures' rows many times.
+TEST_F(ChartFixture, NoAverageRunsThroughTheHighAndLowFigures) {
+    int crossings = 0, marks = 0;
+    for (int back = 0; back <= 600; back += 15) {
+        chart->Model.ScrollOffset = -back;
+        Paint();
+        const auto& m = chart->Model;
+        ASSERT_TRUE(m.Painted);
+        for (const float price : {m.KLine.rangeHigh, m.KLine.rangeLow}) {
+            const QString figure = QString::number(price, 'f', m.ThreeDecimals ? 3 : 2);
+            const auto written = std::find_if(chart->WrittenTexts().begin(), chart->WrittenTexts().end(),
+                                              [&](const auto& t) { return t.text == figure; });
+            if (written == chart->WrittenTexts().end()) continue;
+            ++marks;
+            canvas.Font.Name = QStringLiteral("Verdana");
+            canvas.Font.Size = 7;
+            const TRect box{written->x, written->y, written->x + canvas.TextWidth(figure),
+                            written->y + canvas.TextHeight(figure)};
+            SCOPED_TRACE(testing::Message() << figure.toStdString() << " scrolled back " << back);
+            for (std::size_t i = 0; i < 7; ++i) {
+                const TPMA* ma = m.KLine.GetPriceMA(i);
+                if (ma == nullptr || ma->Period() <= 1) continue;
+                const auto& values = ma->Values();
+                for (std::int64_t bar = std::max<std::int64_t>(m.FirstIndex, ma->Period()); bar <= m.LastIndex; ++bar) {
+                    const int x = m.BarX(bar), y = m.PriceY(values[std::size_t(bar)]);
+                    crossings += x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom;
+                }
+                EXPECT_EQ(Count(box, Rgb(32 + int(i))), 0) << "average " << i + 1;
+            }
+        }
+    }
+    EXPECT_GT(marks, 40);
+    EXPECT_GT(crossings, 0) << "no average came near a figure";
+}
+
 TEST_F(ChartFixture, DeleteRemovesOnlyTheEarlierKindsSelection) {
     Paint();
     const auto& k = chart->Model.KLineRect;

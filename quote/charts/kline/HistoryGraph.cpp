@@ -359,9 +359,10 @@ void THistoryGraph::DrawMainPane() {
     case 1: DrawAmericanBars(false); break;
     default: DrawAmericanBars(true); break;
     }
+    DrawMALines();
+    // After the averages: a mark's figure stands on the background, no line through it.
     if (!Model.RegionSelected)
         DrawExtremeMarks(Model.KLine.rangeHighIndex, Model.KLine.rangeLowIndex, Model.KLine.rangeLow, Model.KLine.rangeHigh);
-    DrawMALines();
     if (Model.Period == kPeriodDay) {
         DrawQuanMarks();
         DrawInfoMineMarks(MineHover);
@@ -463,20 +464,23 @@ void THistoryGraph::DrawExtremeMarks(std::int64_t highBar, std::int64_t lowBar, 
     const auto& m = Model;
     if (!(m.MaxPrice > m.MinPrice)) return;
     SetFont("Verdana", 7, C(11));
-    canvas_.Brush.Style = bsClear;
     const int mid = m.KLineRect.Left + (m.KLineRect.Right - m.KLineRect.Left) / 2;
     auto mark = [&](std::int64_t bar, float price, bool isLow) {
         if (bar < m.FirstIndex || bar > m.LastIndex) return;
         const int x = m.BarX(bar);
         const int y = m.KLineRect.Bottom - Nearest((price - m.MinPrice) / (m.MaxPrice - m.MinPrice) * m.KLineRect.Height());
         const QString text = FormatFloat(m.ThreeDecimals ? "####0.000" : "####0.00", price);
+        canvas_.Brush.Style = bsClear;
         if (x > mid) {
             DrawArrow(canvas_, x - 2, y, true, C(11));
-            DrawTextRight(canvas_, x - (isLow ? 14 : 15), y - 3, text);
+            canvas_.Brush = TBrush{C(0), bsSolid};  // the figure on the background
+            Write(x - (isLow ? 14 : 15) - canvas_.TextWidth(text), y - 3, text);
         } else {
             DrawArrow(canvas_, x + 2, y, false, C(11));
+            canvas_.Brush = TBrush{C(0), bsSolid};
             Write(x + (isLow ? 13 : 12), y - 3, text);
         }
+        canvas_.Brush.Style = bsClear;
     };
     mark(highBar, high, false);
     mark(lowBar, low, true);
