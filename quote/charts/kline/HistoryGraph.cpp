@@ -919,7 +919,7 @@ void THistoryGraph::DrawTechPane() {
     const TRect& t = m.TechRect;
     canvas_.SetClipRect({t.Left, t.Top, t.Right + 1, t.Bottom + 1});
     if (n == "EXPMA") TechCandles(), Curve(v, 0, p0), Curve(v, 1, p1);
-    else if (n == "MACD") ZeroLine(C(4)), Sticks(v, 2, p1 + p2), Curve(v, 0, p1), Curve(v, 1, p1 + p2);
+    else if (n == "MACD") ZeroLine(C(4)), Sticks(v, 2, m.LegendWarmup(2)), Curve(v, 0, m.LegendWarmup(0)), Curve(v, 1, m.LegendWarmup(1));
     else if (n == "MTM") ZeroLine(clWhite), Curve(v, 0, p0), Curve(v, 1, p0 + p1);
     else if (n == "KDJ") Curve(v, 0, p0 + p1), Curve(v, 1, p0 + p1 + p2), Curve(v, 2, p0 + p1 + p2);
     else if (n == "RSI") Curve(v, 0, p0 + 1), Curve(v, 1, p1 + 1), Curve(v, 2, p0 + p2);
@@ -1005,7 +1005,7 @@ void THistoryGraph::DrawLegends(std::int64_t index) {
         }
     }
     if (m.Layout == 0 || m.Layout == 3 || m.Layout == 4) {
-        if (index < m.LegendWarmup()) return;
+        if (index < m.LegendWarmup(0)) return;
         TTechParamData data;
         m.TechParam().GetParam(m.TechName, data);
         const auto& v = m.KLine.GetTechValues();
@@ -1021,7 +1021,7 @@ void THistoryGraph::DrawLegends(std::int64_t index) {
                 : std::vector<const std::vector<float>*>{};
         for (std::size_t i = 0; i < data.labels.size() && i < v.size() + barLines.size(); ++i) {
             const std::vector<float>& line = i < v.size() ? v[i] : *barLines[i - v.size()];
-            if (line.empty() || std::size_t(index) >= line.size()) continue;
+            if (line.empty() || std::size_t(index) >= line.size() || index < m.LegendWarmup(i)) continue;
             const int x = t.Left + column * int(i) + 2;
             if (x > t.Right - 120) continue;
             SetFont("Verdana", small ? 7 : 8, C(39 + int(i)));
