@@ -52,8 +52,8 @@ struct TChartModel {
     QStringList categories;  // the category labels; empty: the labels of the longest series' points
     bool categoryLabels = true;
     bool valueMarks = false;  // each bar labelled with its value; each slice of a pie with its part of the pie
-    // The value axis runs on until every bar's figure stands beyond its bar, however short that
-    // leaves the bars (else figures go inside the bars once the bars would keep under half the axis).
+    // The value axis runs on for every bar's figure to stand beyond its bar while the bars keep a
+    // quarter of it (else half of it); past that the figures go inside the bars that hold them.
     bool marksBeyond = false;
     QString markFormat = QStringLiteral("#,##0.###");  // the value marks' FormatFloat picture
     double barWidth = 0.5;    // of a category's room

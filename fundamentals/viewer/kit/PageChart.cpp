@@ -1002,8 +1002,8 @@ bool TPageChart::ShowValues(int most) {
             if (!nice) break;
             // The axis runs on for the figures only while the bars keep half of its labelled
             // range (else the figures go inside their bars), or a quarter of it for a figure
-            // with room neither beyond its bar nor inside it.
-            const double keep = model_.marksBeyond ? 0.0 : homeless ? 0.25 : 0.5;
+            // with room neither beyond its bar nor inside it, or for figures wanted beyond.
+            const double keep = model_.marksBeyond || homeless ? 0.25 : 0.5;
             if (round > 0 && bars.second - bars.first < keep * static_cast<double>(nice->last - nice->first) * nice->step) break;
             labels.clear();
             at.clear();
@@ -1032,8 +1032,7 @@ bool TPageChart::ShowValues(int most) {
                 // bars that hold them: the axis runs on for those that do not.
                 const QSizeF size = mark.text->boundingRect().size();
                 const double bar = std::abs(mark.set->at(mark.place)) / span * length;
-                if (homeless && !model_.marksBeyond && bar >= (horizontal_ ? size.width() : size.height()) + 2 * kMarkGap)
-                    continue;
+                if (homeless && bar >= (horizontal_ ? size.width() : size.height()) + 2 * kMarkGap) continue;
                 if (end >= 0 && (end - ends.first) / span * length > room) {
                     range->second = std::max(range->second, ends.first + (end - ends.first) * length / room);
                     further = true;
