@@ -465,18 +465,26 @@ TEST_F(StockPagesTest, ResultsFiguresStandBeyondTheirBars) {
     for (TPageChart* chart : {page.ProfitChart(), page.EarningChart()}) {
         SCOPED_TRACE(chart->objectName().toStdString());
         ASSERT_TRUE(ProcessUntil([&] { return drawncheck::DrawnPlotTexts(*chart).size() == 2; }, 30000));
-        const QRectF plot = chart->chart()->plotArea();
-        QAbstractSeries* bars = chart->chart()->series().front();
+        // Where each figure stands against its bar's end, once the chart has laid them out.
+        const auto misplaced = [&](int& figures) {
+            QStringList wrong;
+            figures = 0;
+            const QRectF plot = chart->chart()->plotArea();
+            QAbstractSeries* bars = chart->chart()->series().front();
+            for (QGraphicsItem* item : chart->scene()->items()) {
+                auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                if (!text || !text->isVisible() || text->data(TPageChart::kLegendKey).toString() != "mark") continue;
+                ++figures;
+                const double end = chart->chart()->mapToPosition(QPointF(text->data(TPageChart::kFigureKey).toDouble(), 0), bars).x();
+                const QRectF drawn = text->sceneBoundingRect();
+                if (drawn.left() <= end) wrong << text->toPlainText() + " inside its bar";
+                if (drawn.right() > plot.right() + 0.5) wrong << text->toPlainText() + " past the plot";
+            }
+            return wrong;
+        };
         int figures = 0;
-        for (QGraphicsItem* item : chart->scene()->items()) {
-            auto* text = dynamic_cast<QGraphicsTextItem*>(item);
-            if (!text || !text->isVisible() || text->data(TPageChart::kLegendKey).toString() != "mark") continue;
-            ++figures;
-            const double end = chart->chart()->mapToPosition(QPointF(text->data(TPageChart::kFigureKey).toDouble(), 0), bars).x();
-            const QRectF drawn = text->sceneBoundingRect();
-            EXPECT_GT(drawn.left(), end) << text->toPlainText().toStdString() << " inside its bar";
-            EXPECT_LE(drawn.right(), plot.right() + 0.5) << text->toPlainText().toStdString();
-        }
+        ProcessUntil([&] { return misplaced(figures).isEmpty() && figures == 2; }, 30000);
+        EXPECT_EQ(misplaced(figures).join(", ").toStdString(), "");
         EXPECT_EQ(figures, 2);
         const auto findings = drawncheck::ChartFindings(chart);
         EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();

@@ -4128,21 +4128,27 @@ TEST_P(ChartMeanings, TheResultsFiguresStandBeyondTheirBars) {
             ASSERT_NE(view, nullptr);
             QChart& chart = *view->chart();
             ASSERT_FALSE(chart.series().isEmpty());
-            QAbstractSeries* bars = chart.series().front();
+            // The figures the chart draws carry "mark" and their value (data keys 0 and 1); those
+            // written inside their bars.
+            const auto inside = [&](int& figures) {
+                QStringList found;
+                figures = 0;
+                QAbstractSeries* bars = chart.series().front();
+                for (QGraphicsItem* item : view->scene()->items()) {
+                    auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                    if (!text || !text->isVisible() || text->data(0).toString() != "mark") continue;
+                    ++figures;
+                    const double value = text->data(1).toDouble();
+                    const double end = chart.mapToPosition(QPointF(value, 0), bars).x();
+                    const QRectF drawn = text->sceneBoundingRect();
+                    if (value >= 0 ? drawn.left() < end : drawn.right() > end) found << text->toPlainText();
+                }
+                return found;
+            };
+            // A loaded machine may lay the figures out a little after the chart shows.
             int figures = 0;
-            // The figures the chart draws carry "mark" and their value (data keys 0 and 1).
-            for (QGraphicsItem* item : view->scene()->items()) {
-                auto* text = dynamic_cast<QGraphicsTextItem*>(item);
-                if (!text || !text->isVisible() || text->data(0).toString() != "mark") continue;
-                ++figures;
-                const double value = text->data(1).toDouble();
-                const double end = chart.mapToPosition(QPointF(value, 0), bars).x();
-                const QRectF drawn = text->sceneBoundingRect();
-                if (value >= 0)
-                    EXPECT_GE(drawn.left(), end) << text->toPlainText().toStdString() << " inside its bar";
-                else
-                    EXPECT_LE(drawn.right(), end) << text->toPlainText().toStdString() << " inside its bar";
-            }
+            shelltest::ProcessUntil([&] { return inside(figures).isEmpty() && figures > 0; }, 30000);
+            EXPECT_EQ(inside(figures).join(", ").toStdString(), "") << "figures inside their bars";
             EXPECT_GT(figures, 0);
         }
     });
