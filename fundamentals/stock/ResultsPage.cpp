@@ -62,6 +62,7 @@ TPageChart* NewBars(QWidget* parent, QTreeWidget* rows, const QString& foot) {
     model.foot = foot;
     model.barOutlines = false;  // a loss's green bar with no red edge
     model.valueMarks = true;
+    model.marksBeyond = true;  // each figure beyond its bar: the axis leaves it the room
     model.valueFormat = QStringLiteral("#,##0.##");
     // The figures as the list beside them writes them: two decimals each, "19,466.80".
     model.markFormat = QStringLiteral("#,##0.00");

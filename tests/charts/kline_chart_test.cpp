@@ -815,6 +815,43 @@ TEST_F(ChartFixture, GoldenSectionLabelsNeitherStackNorAreStruckThrough) {
     }
 }
 
+// The highest and lowest bar's figures ("←81.63") stand on the background: an average whose line
+// runs through a figure's rows passes behind it, so no pixel of an average lies inside it. Scrolled
+// through the history, the averages cross the figures' rows many times.
+TEST_F(ChartFixture, NoAverageRunsThroughTheHighAndLowFigures) {
+    int crossings = 0, marks = 0;
+    for (int back = 0; back <= 600; back += 15) {
+        chart->Model.ScrollOffset = -back;
+        Paint();
+        const auto& m = chart->Model;
+        ASSERT_TRUE(m.Painted);
+        for (const float price : {m.KLine.rangeHigh, m.KLine.rangeLow}) {
+            const QString figure = QString::number(price, 'f', m.ThreeDecimals ? 3 : 2);
+            const auto written = std::find_if(chart->WrittenTexts().begin(), chart->WrittenTexts().end(),
+                                              [&](const auto& t) { return t.text == figure; });
+            if (written == chart->WrittenTexts().end()) continue;
+            ++marks;
+            canvas.Font.Name = QStringLiteral("Verdana");
+            canvas.Font.Size = 7;
+            const TRect box{written->x, written->y, written->x + canvas.TextWidth(figure),
+                            written->y + canvas.TextHeight(figure)};
+            SCOPED_TRACE(testing::Message() << figure.toStdString() << " scrolled back " << back);
+            for (std::size_t i = 0; i < 7; ++i) {
+                const TPMA* ma = m.KLine.GetPriceMA(i);
+                if (ma == nullptr || ma->Period() <= 1) continue;
+                const auto& values = ma->Values();
+                for (std::int64_t bar = std::max<std::int64_t>(m.FirstIndex, ma->Period()); bar <= m.LastIndex; ++bar) {
+                    const int x = m.BarX(bar), y = m.PriceY(values[std::size_t(bar)]);
+                    crossings += x >= box.Left && x < box.Right && y >= box.Top && y < box.Bottom;
+                }
+                EXPECT_EQ(Count(box, Rgb(32 + int(i))), 0) << "average " << i + 1;
+            }
+        }
+    }
+    EXPECT_GT(marks, 40);
+    EXPECT_GT(crossings, 0) << "no average came near a figure";
+}
+
 TEST_F(ChartFixture, DeleteRemovesOnlyTheEarlierKindsSelection) {
     Paint();
     const auto& k = chart->Model.KLineRect;
@@ -1087,9 +1124,10 @@ class FewBarsSource : public TSimKLineSource {
 public:
     using TSimKLineSource::TSimKLineSource;
     std::vector<TInner_Outter> series;
+    THisData2 bars = chartstest::LongFixture(38);
     void GetStockData(std::uint8_t period, TStockData& out, std::int64_t code) override {
         TSimKLineSource::GetStockData(period, out, code);
-        out.bars = chartstest::LongFixture(38);
+        out.bars = bars;
         out.innerOuter.Replace(series);
     }
 };
@@ -1144,6 +1182,67 @@ TEST_F(FewBarsFixture, LevelTwoSticksStayInsideTheirPane) {
         if (c.drawn) EXPECT_GT(inside, 38) << "the sticks show";
         else EXPECT_EQ(inside, 0) << "zeros draw flat";
     }
+}
+
+// MACD of a share with 38 day bars, falling for four weeks, then rallying: DIF is drawn from the
+// 26th bar, DEA and the bars from the 35th. The pane's scale holds every value it draws (DIF's
+// lowest, early, value included: no flat run along the pane's bottom edge), and the cursor on a
+// bar where DIF alone is defined shows DIF's value, on a later bar all three.
+TEST_F(FewBarsFixture, AShortHistorysMacdDrawsItsDefinedValuesInsideItsScaleWithTheirValues) {
+    std::vector<chartstest::Bar> path;
+    const auto days = chartstest::TradingDays(38);
+    for (int k = 0; k < 38; ++k) {
+        const float close = k < 30 ? 25.0f - 0.0625f * float(k) : 23.125f + 0.375f * float(k - 29);
+        path.push_back({days[std::size_t(k)], close, close + 0.125f, close - 0.125f, close, close * 1000, 1000});
+    }
+    few.bars = chartstest::MakeBars(path);
+    Show("MACD", [](int k) { return TInner_Outter{k, 0, 0}; });
+    const auto& m = chart->Model;
+    const TTechValue& v = m.KLine.GetTechValues();
+    ASSERT_EQ(v.size(), 3u);
+    const std::int64_t difFrom = m.LegendWarmup(0), allFrom = m.LegendWarmup();
+    ASSERT_EQ(difFrom, 26);
+    ASSERT_EQ(allFrom, 35);
+    ASSERT_EQ(m.FirstIndex, 0);
+    float early = 1e9f, late = 1e9f;
+    for (std::int64_t i = difFrom; i <= m.LastIndex; ++i) (i < allFrom ? early : late) = std::min(i < allFrom ? early : late, v[0][std::size_t(i)]);
+    ASSERT_LT(early, late) << "the fixture's DIF is lowest before DEA starts";
+    // The scale's five labels right of the pane, top down, a fifth of the pane apart: the first at
+    // its top edge, the bottom edge a step below the last.
+    const TRect& t = m.TechRect;
+    std::vector<double> labels;
+    for (const auto& w : chart->WrittenTexts())
+        if (w.x == t.Right + 2 && w.y >= t.Top - 4 && w.y <= t.Bottom) labels.push_back(w.text.toDouble());
+    ASSERT_EQ(labels.size(), 5u);
+    const double top = labels.front(), bottom = labels.back() - (labels.front() - labels.back()) / 4;
+    for (std::size_t line = 0; line < 3; ++line)
+        for (std::int64_t i = m.LegendWarmup(line); i <= m.LastIndex; ++i) {
+            EXPECT_GE(v[line][std::size_t(i)], bottom - 0.01) << "line " << line << " bar " << i;
+            EXPECT_LE(v[line][std::size_t(i)], top + 0.01) << "line " << line << " bar " << i;
+        }
+    // DIF's colour along the pane's bottom row: where its lowest value touches, not a flat run.
+    const int pitch = std::max(1, int(m.BarPitch / 8));
+    int along = 0;
+    for (int x = t.Left; x <= t.Right; ++x) along += image.pixel(x, m.TechY(m.TechMin)) == Rgb(39);
+    EXPECT_LE(along, 2 * pitch) << "DIF runs along the bottom edge";
+
+    const auto legend = [&](std::int64_t bar) {
+        const int y = (m.KLineRect.Top + m.KLineRect.Bottom) / 2;
+        chart->MouseDown(nullptr, TMouseButton::mbLeft, 0, m.BarX(bar), y);
+        chart->MouseUp(nullptr, TMouseButton::mbLeft, 0, m.BarX(bar), y);
+        EXPECT_EQ(m.CursorIndex, bar);
+        Paint();
+        QStringList shown;
+        for (const auto& w : chart->WrittenTexts())
+            if (w.y == t.Top - 13) shown << w.text;
+        return shown.join(' ').toStdString();
+    };
+    const auto value = [&](std::size_t line, std::int64_t bar) {
+        return QString::number(double(v[line][std::size_t(bar)]), 'f', 2).toStdString();
+    };
+    EXPECT_EQ(legend(30), "DIF: " + value(0, 30));
+    EXPECT_EQ(legend(37), "DIF: " + value(0, 37) + " DEA: " + value(1, 37) + " MACD: " + value(2, 37));
+    EXPECT_EQ(legend(20), "");
 }
 
 }  // namespace

@@ -450,13 +450,31 @@ TEST_F(MinuteChart, CursorKeysStayOnTheAxis) {
 }
 
 TEST_F(MinuteChart, TheDataBoxStaysOnScreen) {
+    // The axes as drawn without the box: the price labels left of the plot area, the percentages
+    // right of it.
+    PaintChart();
+    const QRect leftAxis(kL + 2, kT + 20, kX0 - kL - 3, kB - kT - 56);
+    const QRect rightAxis(kR - 59, kT + 20, 58, kB - kT - 56);
+    const QImage left = image.copy(leftAxis), right = image.copy(rightAxis);
+    ASSERT_LT(CountIn(Scheme(0), rightAxis), rightAxis.width() * rightAxis.height());  // labels there
+    ASSERT_LT(CountIn(Scheme(0), leftAxis), leftAxis.width() * leftAxis.height());
     graph->MouseDown(nullptr, TMouseButton::mbLeft, {}, kX0 + 100, kYm);
     ASSERT_TRUE(graph->CursorShown);
     PaintChart();
-    // Created off screen, the box lands in the plot area's top-right corner.
-    EXPECT_EQ(graph->BoxLeft, kR - 60);
+    // Created off screen, the box (with its shadow) lands in the plot area's top-right corner,
+    // leaving the percentages beside it as they were.
+    EXPECT_EQ(graph->BoxLeft + TL2MinuteGraph::kBoxWidth + 3, kR - 60);
     EXPECT_EQ(graph->BoxTop, kT + 20);
-    EXPECT_EQ(At(kR - 60, kT + 20 + 50), Scheme(52));  // its frame
+    EXPECT_EQ(At(graph->BoxLeft, kT + 20 + 50), Scheme(52));  // its frame
+    EXPECT_EQ(image.copy(rightAxis), right);
+    // Dragged onto the price labels, it stops at the plot area's left edge.
+    graph->MouseDown(nullptr, TMouseButton::mbLeft, {}, graph->BoxLeft + 10, graph->BoxTop + 10);
+    ASSERT_TRUE(graph->DraggingBox);
+    graph->MouseMove(nullptr, {}, kL + 5, kT + 30);
+    graph->MouseUp(nullptr, TMouseButton::mbLeft, {}, kL + 5, kT + 30);
+    PaintChart();
+    EXPECT_EQ(graph->BoxLeft, kX0);
+    EXPECT_EQ(image.copy(leftAxis), left);
     // Dragged below the bottom, its top becomes bottom - 150.
     graph->MouseDown(nullptr, TMouseButton::mbLeft, {}, graph->BoxLeft + 10, graph->BoxTop + 10);
     ASSERT_TRUE(graph->DraggingBox);

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QChart>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QLocale>
 #include <QPieSeries>
@@ -438,6 +441,53 @@ TEST_F(StockPagesTest, ResultsFilterChartsAndQuarterPie) {
     // Another column closes the panel.
     Click(page.Profits(), 1, 2);
     EXPECT_FALSE(page.QuarterPanel()->isVisible());
+}
+
+// The annual reports' bars of a narrow chart: each figure stands beyond its bar's end, the value
+// axis running on for it, and inside the plot area.
+TEST_F(StockPagesTest, ResultsFiguresStandBeyondTheirBars) {
+    sim::F10FileWriter results(5, 12);
+    auto& b = results.Body();
+    b.I32(env_.market.TradeDate());
+    b.U16(2);
+    const double profits[] = {2797.69e6, 3017.12e6};
+    for (int i = 0; i < 2; ++i) {
+        b.I32(20241231 + i * 10000);
+        b.F64(0.95 + i * 0.07);
+        b.F64(profits[i]);
+        b.F64(profits[i]);
+    }
+    Serve("Stock/YJZK/600000/600000_Profits.F10", results);
+    TYJZKFrame page;
+    Open(page, "600000", [&] { return page.Profits()->topLevelItemCount() > 0; });
+    ASSERT_EQ(page.PeriodFilter(), 4);  // the annual reports
+    for (TPageChart* chart : {page.ProfitChart(), page.EarningChart()}) {
+        SCOPED_TRACE(chart->objectName().toStdString());
+        ASSERT_TRUE(ProcessUntil([&] { return drawncheck::DrawnPlotTexts(*chart).size() == 2; }, 30000));
+        // Where each figure stands against its bar's end, once the chart has laid them out.
+        const auto misplaced = [&](int& figures) {
+            QStringList wrong;
+            figures = 0;
+            const QRectF plot = chart->chart()->plotArea();
+            QAbstractSeries* bars = chart->chart()->series().front();
+            for (QGraphicsItem* item : chart->scene()->items()) {
+                auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                if (!text || !text->isVisible() || text->data(TPageChart::kLegendKey).toString() != "mark") continue;
+                ++figures;
+                const double end = chart->chart()->mapToPosition(QPointF(text->data(TPageChart::kFigureKey).toDouble(), 0), bars).x();
+                const QRectF drawn = text->sceneBoundingRect();
+                if (drawn.left() <= end) wrong << text->toPlainText() + " inside its bar";
+                if (drawn.right() > plot.right() + 0.5) wrong << text->toPlainText() + " past the plot";
+            }
+            return wrong;
+        };
+        int figures = 0;
+        ProcessUntil([&] { return misplaced(figures).isEmpty() && figures == 2; }, 30000);
+        EXPECT_EQ(misplaced(figures).join(", ").toStdString(), "");
+        EXPECT_EQ(figures, 2);
+        const auto findings = drawncheck::ChartFindings(chart);
+        EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+    }
 }
 
 // Earnings kept to three places end on a half cent: the bar beside a row writes the row's figure.

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QHeaderView>
 #include <QLabel>
@@ -4128,6 +4129,46 @@ TEST_P(ChartMeanings, EveryCategoryWhoseLabelFitsHasIt) {
         if (!view) return;
         const QStringList years = drawncheck::DrawnBottomTexts(*view).filter(QRegularExpression("^[0-9]{4}年$"));
         EXPECT_EQ(years.size(), 3) << drawncheck::DrawnBottomTexts(*view).join(", ").toStdString();
+    });
+}
+
+// The results' figures stand beyond their bars' ends, the value axis leaving them the room: none
+// is written inside its bar, in the annual reports' two bars as in all periods' eleven.
+TEST_P(ChartMeanings, TheResultsFiguresStandBeyondTheirBars) {
+    const std::vector<TPage> pages = {
+        {"业绩状况", nullptr, "600000", "TStockFrm", 7, "TLProfits", {"年报", "全部"}},
+        {"业绩状况", nullptr, "600005", "TStockFrm", 7, "TLProfits", {"全部"}},
+    };
+    Walk(pages, [](const TPage&, QWidget& form) {
+        for (const char* name : {"chrEarning", "chrProfits"}) {
+            SCOPED_TRACE(name);
+            auto* view = VisibleChild<QChartView>(&form, name);
+            ASSERT_NE(view, nullptr);
+            QChart& chart = *view->chart();
+            ASSERT_FALSE(chart.series().isEmpty());
+            // The figures the chart draws carry "mark" and their value (data keys 0 and 1); those
+            // written inside their bars.
+            const auto inside = [&](int& figures) {
+                QStringList found;
+                figures = 0;
+                QAbstractSeries* bars = chart.series().front();
+                for (QGraphicsItem* item : view->scene()->items()) {
+                    auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+                    if (!text || !text->isVisible() || text->data(0).toString() != "mark") continue;
+                    ++figures;
+                    const double value = text->data(1).toDouble();
+                    const double end = chart.mapToPosition(QPointF(value, 0), bars).x();
+                    const QRectF drawn = text->sceneBoundingRect();
+                    if (value >= 0 ? drawn.left() < end : drawn.right() > end) found << text->toPlainText();
+                }
+                return found;
+            };
+            // A loaded machine may lay the figures out a little after the chart shows.
+            int figures = 0;
+            shelltest::ProcessUntil([&] { return inside(figures).isEmpty() && figures > 0; }, 30000);
+            EXPECT_EQ(inside(figures).join(", ").toStdString(), "") << "figures inside their bars";
+            EXPECT_GT(figures, 0);
+        }
     });
 }
 

@@ -570,6 +570,47 @@ TEST_F(PriceColumnAgainstSimulator, TheChartWindowShowsMinutesKLinesIndicatorsAn
     EXPECT_TRUE(holder.PricePanelVisible);
 }
 
+// A share listed a few weeks ago, with fewer day bars than MACD needs for DEA: the indicator
+// pane's scale holds every value the pane draws, DIF's from the bar it starts at included.
+TEST_F(PriceColumnAgainstSimulator, AYoungSharesMacdPaneScalesEveryValueItDraws) {
+    ASSERT_NO_FATAL_FAILURE(StartOnScreen());
+    const sim::MarketDay day(sample_);
+    const sim::SampleSecurity* young = nullptr;
+    std::size_t bars = 0;
+    for (const sim::SampleSecurity& s : sample_.Securities()) {
+        if (s.kind != common::kKindAShare || s.market != common::kMarketShanghai) continue;
+        bars = day.DayBars(s).size();
+        if (bars > 27 && bars < 60) {
+            young = &s;
+            break;
+        }
+    }
+    ASSERT_NE(young, nullptr) << "the sample lists no share with 28 to 59 day bars";
+    Type(young->code.c_str());
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return View() != nullptr; }));
+    TfrmGraph* view = View();
+    TGraphHolder& holder = view->Holder();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return holder.Security == young->InnerCode(); }));
+    QTest::keyClick(KeyTarget(), Qt::Key_F5);
+    ASSERT_EQ(holder.GetMode(), kKLineMode);
+    Type("MACD");
+    const auto& m = holder.KLineChart().Model;
+    ASSERT_EQ(m.TechName, "MACD");
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        view->repaint();
+        return m.BarCount >= std::int64_t(bars);
+    }, 8000)) << m.BarCount << " of " << bars;
+    view->repaint();
+    const charts::TTechValue& v = m.KLine.GetTechValues();
+    ASSERT_EQ(v.size(), 3u);
+    ASSERT_LT(m.LegendWarmup(0), m.LastIndex);
+    for (std::size_t line = 0; line < 3; ++line)
+        for (std::int64_t i = std::max(m.FirstIndex, m.LegendWarmup(line)); i <= m.LastIndex; ++i) {
+            EXPECT_GE(v[line][std::size_t(i)], m.TechMin) << "line " << line << " bar " << i;
+            EXPECT_LE(v[line][std::size_t(i)], m.TechMax) << "line " << line << " bar " << i;
+        }
+}
+
 // BVSV on day bars asks for the chart's visible days on every refresh. Typed while the server
 // holds back the day history, the chart shows today's bar alone and asks for today; once the bars
 // come, the next refresh asks for the days shown and the past days fill, in the chart and in the
@@ -975,6 +1016,14 @@ TEST_F(PriceColumnAgainstSimulator, TheIndexMinuteDataBoxShowsNoShareAverage) {
     QTest::mouseClick(view, Qt::LeftButton, {}, at);
     ASSERT_TRUE(chart.CursorShown);
     view->repaint();
+    // The box, shadow included, stands left of the percentages beside the plot area.
+    int percents = 0;
+    for (const TDrawnText& text : chart.DrawnTexts()) {
+        if (!text.text.endsWith(QLatin1Char('%')) || text.x < chart.DrawRight() - 60) continue;
+        ++percents;
+        EXPECT_GE(text.x, chart.BoxLeft + TL2MinuteGraph::kBoxWidth + 3) << text.text.toStdString();
+    }
+    EXPECT_GT(percents, 0);
     const TL2LocadMinuteData minute = chart.Data().minutes[std::size_t(chart.CursorIndex + chart.AxisStart)];
     ASSERT_GT(minute.averagePrice, 1.0f) << "the fixture's index minute holds no share average";
     // The box is drawn last: its time, five labels, then the values top to bottom, the average's

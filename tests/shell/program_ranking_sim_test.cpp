@@ -24,6 +24,8 @@
 #include "quote/charts/window/ChartHost.h"
 #include "quote/charts/window/ChartWindow.h"
 #include "quote/hub/DataCenter.h"
+#include "quote/hub/PriceDecimals.h"
+#include "quote/hub/TimeUtil.h"
 #include "quote/hub/level2lists/Level2ListService.h"
 #include "quote/hub/store/UserProfile.h"
 #include "quote/hub/tables/BrowseList.h"
@@ -411,6 +413,40 @@ TEST_F(ProgramListsAgainstSimulator, TheBigDealTabListsTradesOfAtLeastTheChosenL
         const auto shown = lots();
         EXPECT_EQ(std::count(shown.begin(), shown.end(), threshold - 1), 0);
     }
+}
+
+// 大单提示 and 换手率提示 write each trade's price with its security's decimals, as the quote table
+// does: three for the Shanghai B shares and funds among the server's trades, two for the A shares.
+TEST_F(ProgramListsAgainstSimulator, TheAlertListsWriteEachPriceWithItsSecuritysDecimals) {
+    StartAndLogIn();
+    TfrmLevel2Now* window = OpenStatisticsWindow();
+    ASSERT_NE(window, nullptr);
+    const struct {
+        int tab;
+        QTreeWidget& list;
+        const std::vector<sim::SampleLevel2Lists::Entry>& sent;
+        int column;
+    } lists[] = {{TfrmLevel2Now::kBigDealTab, window->BigDealList(), lists_.BigDeals(0), 2},
+                 {TfrmLevel2Now::kHighRateTab, window->HighRateList(), lists_.HighTurnover(0), 3}};
+    int threeDecimals = 0;
+    for (const auto& shown : lists) {
+        SCOPED_TRACE(shown.tab);
+        window->Header().setCurrentIndex(shown.tab);
+        ASSERT_TRUE(shelltest::ProcessUntil([&] { return shown.list.topLevelItemCount() == int(shown.sent.size()); }, 10000));
+        for (int r = 0; r < shown.list.topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* row = shown.list.topLevelItem(r);
+            const auto entry = std::find_if(shown.sent.begin(), shown.sent.end(), [&](const auto& e) {
+                return QString::fromStdString(e.security->name) == row->text(1) &&
+                       QString::fromStdString(TTimeUtil::HmsToText(e.time)) == row->text(0);
+            });
+            ASSERT_NE(entry, shown.sent.end()) << row->text(1).toStdString();
+            const int decimals = PriceDecimals(entry->security->market, entry->security->kind);
+            threeDecimals += decimals == 3;
+            EXPECT_EQ(row->text(shown.column).toStdString(), QString::number(double(entry->first), 'f', decimals).toStdString())
+                << entry->security->code;
+        }
+    }
+    EXPECT_GT(threeDecimals, 0) << "the server lists no Shanghai B share or fund";
 }
 
 // 系统 → 退出 with both statistics windows open ends the program as it runs (its event loop ends),

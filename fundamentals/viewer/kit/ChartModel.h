@@ -52,6 +52,9 @@ struct TChartModel {
     QStringList categories;  // the category labels; empty: the labels of the longest series' points
     bool categoryLabels = true;
     bool valueMarks = false;  // each bar labelled with its value; each slice of a pie with its part of the pie
+    // The value axis runs on for every bar's figure to stand beyond its bar while the bars keep a
+    // quarter of it (else half of it); past that the figures go inside the bars that hold them.
+    bool marksBeyond = false;
     QString markFormat = QStringLiteral("#,##0.###");  // the value marks' FormatFloat picture
     double barWidth = 0.5;    // of a category's room
     bool legend = false;

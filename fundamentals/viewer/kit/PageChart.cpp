@@ -1002,8 +1002,8 @@ bool TPageChart::ShowValues(int most) {
             if (!nice) break;
             // The axis runs on for the figures only while the bars keep half of its labelled
             // range (else the figures go inside their bars), or a quarter of it for a figure
-            // with room neither beyond its bar nor inside it.
-            const double keep = homeless ? 0.25 : 0.5;
+            // with room neither beyond its bar nor inside it, or for figures wanted beyond.
+            const double keep = model_.marksBeyond || homeless ? 0.25 : 0.5;
             if (round > 0 && bars.second - bars.first < keep * static_cast<double>(nice->last - nice->first) * nice->step) break;
             labels.clear();
             at.clear();

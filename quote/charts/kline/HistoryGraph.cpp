@@ -359,9 +359,10 @@ void THistoryGraph::DrawMainPane() {
     case 1: DrawAmericanBars(false); break;
     default: DrawAmericanBars(true); break;
     }
+    DrawMALines();
+    // After the averages: a mark's figure stands on the background, no line through it.
     if (!Model.RegionSelected)
         DrawExtremeMarks(Model.KLine.rangeHighIndex, Model.KLine.rangeLowIndex, Model.KLine.rangeLow, Model.KLine.rangeHigh);
-    DrawMALines();
     if (Model.Period == kPeriodDay) {
         DrawQuanMarks();
         DrawInfoMineMarks(MineHover);
@@ -463,20 +464,23 @@ void THistoryGraph::DrawExtremeMarks(std::int64_t highBar, std::int64_t lowBar, 
     const auto& m = Model;
     if (!(m.MaxPrice > m.MinPrice)) return;
     SetFont("Verdana", 7, C(11));
-    canvas_.Brush.Style = bsClear;
     const int mid = m.KLineRect.Left + (m.KLineRect.Right - m.KLineRect.Left) / 2;
     auto mark = [&](std::int64_t bar, float price, bool isLow) {
         if (bar < m.FirstIndex || bar > m.LastIndex) return;
         const int x = m.BarX(bar);
         const int y = m.KLineRect.Bottom - Nearest((price - m.MinPrice) / (m.MaxPrice - m.MinPrice) * m.KLineRect.Height());
         const QString text = FormatFloat(m.ThreeDecimals ? "####0.000" : "####0.00", price);
+        canvas_.Brush.Style = bsClear;
         if (x > mid) {
             DrawArrow(canvas_, x - 2, y, true, C(11));
-            DrawTextRight(canvas_, x - (isLow ? 14 : 15), y - 3, text);
+            canvas_.Brush = TBrush{C(0), bsSolid};  // the figure on the background
+            Write(x - (isLow ? 14 : 15) - canvas_.TextWidth(text), y - 3, text);
         } else {
             DrawArrow(canvas_, x + 2, y, false, C(11));
+            canvas_.Brush = TBrush{C(0), bsSolid};
             Write(x + (isLow ? 13 : 12), y - 3, text);
         }
+        canvas_.Brush.Style = bsClear;
     };
     mark(highBar, high, false);
     mark(lowBar, low, true);
@@ -915,7 +919,7 @@ void THistoryGraph::DrawTechPane() {
     const TRect& t = m.TechRect;
     canvas_.SetClipRect({t.Left, t.Top, t.Right + 1, t.Bottom + 1});
     if (n == "EXPMA") TechCandles(), Curve(v, 0, p0), Curve(v, 1, p1);
-    else if (n == "MACD") ZeroLine(C(4)), Sticks(v, 2, p1 + p2), Curve(v, 0, p1), Curve(v, 1, p1 + p2);
+    else if (n == "MACD") ZeroLine(C(4)), Sticks(v, 2, m.LegendWarmup(2)), Curve(v, 0, m.LegendWarmup(0)), Curve(v, 1, m.LegendWarmup(1));
     else if (n == "MTM") ZeroLine(clWhite), Curve(v, 0, p0), Curve(v, 1, p0 + p1);
     else if (n == "KDJ") Curve(v, 0, p0 + p1), Curve(v, 1, p0 + p1 + p2), Curve(v, 2, p0 + p1 + p2);
     else if (n == "RSI") Curve(v, 0, p0 + 1), Curve(v, 1, p1 + 1), Curve(v, 2, p0 + p2);
@@ -1001,7 +1005,7 @@ void THistoryGraph::DrawLegends(std::int64_t index) {
         }
     }
     if (m.Layout == 0 || m.Layout == 3 || m.Layout == 4) {
-        if (index < m.LegendWarmup()) return;
+        if (index < m.LegendWarmup(0)) return;
         TTechParamData data;
         m.TechParam().GetParam(m.TechName, data);
         const auto& v = m.KLine.GetTechValues();
@@ -1017,7 +1021,7 @@ void THistoryGraph::DrawLegends(std::int64_t index) {
                 : std::vector<const std::vector<float>*>{};
         for (std::size_t i = 0; i < data.labels.size() && i < v.size() + barLines.size(); ++i) {
             const std::vector<float>& line = i < v.size() ? v[i] : *barLines[i - v.size()];
-            if (line.empty() || std::size_t(index) >= line.size()) continue;
+            if (line.empty() || std::size_t(index) >= line.size() || index < m.LegendWarmup(i)) continue;
             const int x = t.Left + column * int(i) + 2;
             if (x > t.Right - 120) continue;
             SetFont("Verdana", small ? 7 : 8, C(39 + int(i)));

@@ -852,4 +852,10 @@ std::int64_t TKLineModel::LegendWarmup() const {
     return widest;
 }
 
+std::int64_t TKLineModel::LegendWarmup(std::size_t line) const {
+    if (TechName != "MACD" || line != 0) return LegendWarmup();
+    const auto p = Params(TechName);
+    return p.size() < 2 ? LegendWarmup() : std::max<std::int64_t>(p[0], p[1]);
+}
+
 }  // namespace velmora::charts

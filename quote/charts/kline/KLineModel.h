@@ -180,8 +180,10 @@ public:
     TRegionFigures RegionFigures(std::int64_t lo, std::int64_t hi) const;
     // Turning values H and L (0 none) of bars 0..LastIndex.
     void ZigZag(std::vector<float>& H, std::vector<float>& L) const;
-    // Warm-up of the indicator legend in bars.
+    // Warm-up of the indicator legend in bars: of every line, and of line `line` (MACD's DIF shows
+    // before its DEA and bars).
     std::int64_t LegendWarmup() const;
+    std::int64_t LegendWarmup(std::size_t line) const;
     // Parameters p0.. of a section, as integers.
     std::vector<std::int32_t> Params(const std::string& name) const;
 

@@ -311,7 +311,8 @@ void TL2MinuteGraph::DrawCursorAndBox(const TMinuteAxis& a) {
     if (CursorX <= a.X0) CursorX = a.X0 + 1;
     if (CursorX >= a.R - 60) CursorX = a.R - 61;
     Line(canvas_, CursorX, a.T + 21, CursorX, a.B - 36, colors_[59]);
-    BoxLeft = std::clamp(BoxLeft, a.L, a.R - 60);
+    // The box and its shadow stay inside the plot area: on either axis they would hide its labels.
+    BoxLeft = std::clamp(BoxLeft, a.X0, a.R - 60 - kBoxWidth - 3);
     if (BoxTop > a.B - 35) BoxTop = a.T + 20;
 
     const int index = std::min(std::clamp(CursorIndex, 0, 250) + AxisStart, 250);

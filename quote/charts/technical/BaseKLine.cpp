@@ -71,18 +71,20 @@ void TBaseTech::Calc(const THisData2& bars) {
     engine_->CalcMarkers(name_, values_, markers_);
 }
 
-void TBaseTech::CalcRange(std::int64_t first, std::int64_t last, std::int64_t warmup, const THisData2& bars) {
+void TBaseTech::CalcRange(std::int64_t first, std::int64_t last, std::int64_t warmup, const THisData2& bars,
+                          const std::vector<std::int64_t>& lineWarmups) {
     maxValue = -10000000.0f;
     minValue = 10000000.0f;
     const std::int64_t start = std::max(first, warmup);
-    auto fold = [&](const std::vector<float>& line) {
-        maxValue = RangeMax(line, start, last, maxValue);
-        minValue = RangeMin(line, start, last, minValue);
+    auto fold = [&](const std::vector<float>& line, std::int64_t from) {
+        maxValue = RangeMax(line, from, last, maxValue);
+        minValue = RangeMin(line, from, last, minValue);
     };
-    for (const auto& line : values_) fold(line);
+    for (std::size_t i = 0; i < values_.size(); ++i)
+        fold(values_[i], i < lineWarmups.size() ? std::max(first, lineWarmups[i]) : start);
     const TIndicatorEntry* entry = FindIndicator(name_);
     if (entry && entry->overBars && !values_.empty())
-        for (const auto* column : {&bars.open, &bars.high, &bars.low, &bars.close}) fold(column->Items());
+        for (const auto* column : {&bars.open, &bars.high, &bars.low, &bars.close}) fold(column->Items(), start);
 }
 
 // --- TBaseKLine -------------------------------------------------------------------------------
@@ -203,6 +205,12 @@ std::int64_t TBaseKLine::Warmup(const std::string& name) const {
     return widest;
 }
 
+std::vector<std::int64_t> TBaseKLine::EarlyLineWarmups(const std::string& name) const {
+    // MACD's DIF is drawn once the longer average has its bars; DEA and the bars follow later.
+    if (name != "MACD") return {};
+    return {std::max(params_.UserValue(name, 0, 1), params_.UserValue(name, 1, 1))};
+}
+
 void TBaseKLine::CalcVisibleRange(std::int64_t first, std::int64_t last) {
     const std::int64_t n = static_cast<std::int64_t>(bars_.Size());
     // Only bars that exist are looked at.
@@ -218,7 +226,7 @@ void TBaseKLine::CalcVisibleRange(std::int64_t first, std::int64_t last) {
         if (L[i] < rangeLow) rangeLow = L[i], rangeLowIndex = i;
         rangeMaxVolume = std::max(rangeMaxVolume, V[i]);
     }
-    techHolder_.CalcRange(first, last, Warmup(techName_), bars_);
+    techHolder_.CalcRange(first, last, Warmup(techName_), bars_, EarlyLineWarmups(techName_));
     if (techName_ == "EXPMA" || techName_ == "TWR" || techName_ == "SAR" || techName_ == "BOLL") {
         rangeTop = std::max(rangeHigh, techHolder_.maxValue);
         rangeBottom = std::min(rangeLow, techHolder_.minValue);

@@ -52,9 +52,11 @@ public:
 
     // Hands the bars over and computes values and marks; no bars empties the values.
     void Calc(const THisData2& bars);
-    // Extent of every line over max(first, warmup)..last, and of the bars' open, high, low and close
-    // for an indicator drawn over the bars.
-    void CalcRange(std::int64_t first, std::int64_t last, std::int64_t warmup, const THisData2& bars);
+    // Extent of every line over max(first, its warm-up)..last, and of the bars' open, high, low and
+    // close for an indicator drawn over the bars. Line i warms up over lineWarmups[i] bars, the
+    // lines past the list over `warmup`.
+    void CalcRange(std::int64_t first, std::int64_t last, std::int64_t warmup, const THisData2& bars,
+                   const std::vector<std::int64_t>& lineWarmups = {});
 
     float minValue = 0;
     float maxValue = 0;
@@ -135,6 +137,8 @@ public:
 private:
     // Warm-up of the pane indicator in bars, from its user parameters.
     std::int64_t Warmup(const std::string& name) const;
+    // The lines that are defined before the indicator's warm-up ends: from how many bars on each is.
+    std::vector<std::int64_t> EarlyLineWarmups(const std::string& name) const;
 
     TTechParam& params_;
     std::shared_ptr<ITechCalcEngine> engine_;

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "quote/hub/PriceDecimals.h"
 #include "quote/hub/pricetables/PriceTableRows.h"
 #include "quote/panels/ColorTheme.h"
 
@@ -33,11 +34,6 @@ struct TRowMarket {
     std::uint8_t market = 0;
     std::uint8_t securityClass = 0;
 };
-
-// "0.000" for funds (6) and warrants (3) and for Shanghai B shares (market 1, class 4), else "0.00".
-constexpr int PriceDecimals(std::uint8_t market, std::uint8_t securityClass) {
-    return (market == 1 && securityClass == 4) || securityClass == 3 || securityClass == 6 ? 3 : 2;
-}
 
 // Size of each set's name table (38, 37, 9); anything else 0.
 int ColumnCountOf(std::uint8_t set);

@@ -35,6 +35,7 @@ TStatSecurity THubStatisticsSource::Security(std::int64_t code) const {
     security.name = platform::GbToUtf8(item.name);
     security.industry = item.industry.substr(0, std::strlen(item.industry.c_str()));
     security.market = item.market;
+    security.kind = item.kind;
     security.circulatingShares = item.circulatingShares;
     security.prevClose = hub_.Tables().GetPrevClose(code);
     return security;

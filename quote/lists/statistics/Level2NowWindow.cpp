@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "common/ClientMessages.h"
+#include "quote/hub/PriceDecimals.h"
 #include "quote/hub/TimeUtil.h"
 #include "quote/lists/statistics/IndustryTable.h"
 #include "quote/panels/Canvas.h"
@@ -33,6 +34,11 @@ constexpr int kCodeRole = Qt::UserRole;  // a row's security, or an industry row
 constexpr int kCellPadding = 12;
 
 QString Fixed2(double value) { return QString::number(std::isfinite(value) ? value : 0.0, 'f', 2); }
+
+// A price with the decimals the quote table shows for the security: 0.906 stays 0.906.
+QString PriceText(double value, const TStatSecurity& security) {
+    return QString::number(std::isfinite(value) ? value : 0.0, 'f', PriceDecimals(security.market, security.kind));
+}
 
 // A text as a number for sorting: arrows dropped, "-" and "--" read as 0.
 bool SortNumber(QString text, double& value) {
@@ -488,7 +494,7 @@ void TfrmLevel2Now::FillActivityList() {
             row->setData(0, kCodeRole, qlonglong(element.innerCode));
             row->setText(0, QString::fromStdString(HmsText(element.time)));
             row->setText(1, QString::fromStdString(security.name));
-            row->setText(2, Fixed2(element.price));
+            row->setText(2, PriceText(element.price, security));
             row->setText(3, QString::number(element.tradeCount));
             row->setText(4, QString::fromUtf8(IndustryCodeToName(security.industry)));
             const QColor change = ChangeColor(element.price, security.prevClose);
@@ -507,7 +513,7 @@ void TfrmLevel2Now::FillBigDealList() {
             row->setData(0, kCodeRole, qlonglong(element.innerCode));
             row->setText(0, QString::fromStdString(HmsText(element.time)));
             row->setText(1, QString::fromStdString(security.name));
-            row->setText(2, Fixed2(element.price));
+            row->setText(2, PriceText(element.price, security));
             row->setText(3, QString::number(std::round(double(element.volume)), 'f', 0));
             row->setText(4, Fixed2(BigDealAmount(element)));
             row->setText(5, QString::fromUtf8(IndustryCodeToName(security.industry)));
@@ -528,7 +534,7 @@ void TfrmLevel2Now::FillHighRateList() {
             row->setText(0, QString::fromStdString(HmsText(element.time)));
             row->setText(1, QString::fromStdString(security.name));
             row->setText(2, Fixed2(element.rate));
-            row->setText(3, Fixed2(element.price));
+            row->setText(3, PriceText(element.price, security));
             if (security.circulatingShares > 0) {
                 // Circulating shares count in 10,000: x rate% x 100 gives the traded shares (in the
                 // single precision of the fields, so 0.05 % of 10,000 is 50,000 shares exactly).
@@ -599,7 +605,7 @@ void TfrmLevel2Now::FillIndustryStockList() {
             row->setText(2, QStringLiteral("-"));
             row->setText(3, QStringLiteral("-"));
         } else {
-            row->setText(2, Fixed2(element.price));
+            row->setText(2, PriceText(element.price, security));
             row->setText(3, security.prevClose == 0 ? QStringLiteral("-")
                                                     : Fixed2((element.price - security.prevClose) * 100 / security.prevClose));
         }

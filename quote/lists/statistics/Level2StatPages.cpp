@@ -6,6 +6,7 @@
 
 #include "platform/Bytes.h"
 #include "platform/GbText.h"
+#include "quote/hub/PriceDecimals.h"
 #include "quote/hub/TimeUtil.h"
 
 namespace velmora {
@@ -57,6 +58,14 @@ std::string Whole(double value) {
 }
 
 std::string Percent(float fraction) { return TwoDecimals(double(fraction) * 100.0) + "%"; }
+
+// A price with the decimals the quote table shows for its security.
+std::string PriceText(double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, Finite(value));
+    return text;
+}
+int PriceDecimalsOf(const TStatPageSecurity& security) { return PriceDecimals(security.market, security.kind); }
 
 std::string TwoDigits(int value) {
     char text[16];
@@ -284,7 +293,7 @@ std::string BigTradePage(int page, const TBigBuyStatList& list, int days, const 
         const TStatPageSecurity security = lookup(list[n].innerCode);
         text += RowStart(n) + Td(std::to_string(n + 1)) + CodeCell(security) + Td(HtmlEscape(security.name));
         text += "<td align=\"center\">" + Percent(list[n].values[0]) + "</td>";
-        text += Td(TwoDecimals(list[n].values[1]));
+        text += Td(PriceText(list[n].values[1], PriceDecimalsOf(security)));
         text += "<td align=\"center\">" + Percent(list[n].values[2]) + "</td>";
         text += "</TR>";
     }
@@ -319,7 +328,7 @@ std::string MarketTractorPage(const TMarketTractorStatList& list, int days, cons
             const TTractorRun run = DecodeTractorRun(record);
             text += "infoarray[" + std::to_string(k++) + "] = new comefrom(\"" + ScriptEscape(securities[i].code) +
                     "\",\"|" + DateTimeText(run.date, run.time) + "|" + Direction(run.direction) + "|" +
-                    TwoDecimals(run.price) + "|" + std::to_string(run.orders) + "|" + Whole(run.lotsEach) + "|" +
+                    PriceText(run.price, PriceDecimalsOf(securities[i])) + "|" + std::to_string(run.orders) + "|" + Whole(run.lotsEach) + "|" +
                     Whole(double(run.orders) * double(run.lotsEach)) + "\");\r\n";
         }
     }
@@ -355,7 +364,7 @@ std::string MarketTractorPage(const TMarketTractorStatList& list, int days, cons
     return text + "</HTML>";
 }
 
-std::string StockStatPage(std::string_view name, const std::vector<TStockStatDay>& days) {
+std::string StockStatPage(std::string_view name, const std::vector<TStockStatDay>& days, int decimals) {
     std::string text = std::string(kHead) + StyleSheet() + kBody + Title("【" + HtmlEscape(name) + "】大单统计") + kRule + kTable;
     text += "<TR>";
     for (const char* caption : {"序号", "时间", "收盘价"}) {
@@ -377,7 +386,7 @@ std::string StockStatPage(std::string_view name, const std::vector<TStockStatDay
         text += RowStart(n);
         text += "<td align=\"center\" width=\"35px\">" + std::to_string(n + 1) + "</td>";
         text += "<td align=\"center\" width=\"80px\">" + DateText(day.date) + "</td>";
-        text += "<td align=\"center\" width=\"50px\">" + TwoDecimals(day.close) + "</td>";
+        text += "<td align=\"center\" width=\"50px\">" + PriceText(day.close, decimals) + "</td>";
         const double values[] = {day.bigBuyLots,    double(day.bigBuyCount),    day.bigSellLots,    double(day.bigSellCount),
                                  day.cancelBuyLots, double(day.cancelBuyCount), day.cancelSellLots, double(day.cancelSellCount)};
         for (const double value : values) text += "<td align=\"right\" width=\"40px\">" + Whole(value) + "</td>";
@@ -386,14 +395,14 @@ std::string StockStatPage(std::string_view name, const std::vector<TStockStatDay
     return text + "</TABLE></BODY></HTML>";
 }
 
-std::string TractorPage(std::string_view name, const std::vector<TTractorRun>& runs) {
+std::string TractorPage(std::string_view name, const std::vector<TTractorRun>& runs, int decimals) {
     std::string text = std::string(kHead) + StyleSheet() + kBody + Title("【" + HtmlEscape(name) + "】拖拉机单统计列表") +
                        kRule + kTable;
     text += "<TR>" + HeadCells({"序号", "发生时间", "价格", "买卖方向", "笔数", "单位手数"}) + "</TR>";
     for (std::size_t n = 0; n < runs.size(); ++n) {
         const TTractorRun& run = runs[n];
         text += RowStart(n) + Td(std::to_string(n + 1)) + Td(DateTimeText(run.date, run.time)) +
-                Td(TwoDecimals(run.price)) + Td(Direction(run.direction)) + Td(std::to_string(run.orders)) +
+                Td(PriceText(run.price, decimals)) + Td(Direction(run.direction)) + Td(std::to_string(run.orders)) +
                 Td(Whole(run.lotsEach)) + "</TR>";
     }
     return text + "</TABLE></BODY></HTML>";

@@ -43,6 +43,7 @@ struct TStatPageSecurity {
     std::string code;
     std::string name;
     std::uint8_t market = 0;
+    std::uint8_t kind = 0;  // code-table class: with the market, the decimals of its prices
 };
 using TStatSecurityLookup = std::function<TStatPageSecurity(std::int64_t innerCode)>;
 
@@ -58,10 +59,10 @@ std::string BigTradePage(int page, const TBigBuyStatList& list, int days, const 
 std::string BigCancelPage(int page, const TBigBidCancelStatList& list, int days, const TStatSecurityLookup& lookup);
 // Page 5.
 std::string MarketTractorPage(const TMarketTractorStatList& list, int days, const TStatSecurityLookup& lookup);
-// Page 6, of the stock named `name`.
-std::string StockStatPage(std::string_view name, const std::vector<TStockStatDay>& days);
+// Page 6, of the stock named `name`, its prices with `decimals` decimals.
+std::string StockStatPage(std::string_view name, const std::vector<TStockStatDay>& days, int decimals);
 // Page 7.
-std::string TractorPage(std::string_view name, const std::vector<TTractorRun>& runs);
+std::string TractorPage(std::string_view name, const std::vector<TTractorRun>& runs, int decimals);
 
 std::string HtmlEscape(std::string_view text);
 // For a JavaScript string in single or double quotes, inside a script or an HTML attribute.

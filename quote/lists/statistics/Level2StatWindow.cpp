@@ -11,6 +11,7 @@
 
 #include "common/ClientMessages.h"
 #include "platform/Paths.h"
+#include "quote/hub/PriceDecimals.h"
 #include "quote/views/CommandHub.h"
 #include "quote/views/KeyCodes.h"
 #include "quote/views/ToolWindowPlace.h"
@@ -175,7 +176,7 @@ platform::LResult TfrmLevel2Stat::HandleMessage(std::uint32_t msg, platform::WPa
 
 TStatPageSecurity TfrmLevel2Stat::PageSecurity(std::int64_t code) const {
     const TStatSecurity security = hub_->Security(code);
-    return {security.code, security.name, security.market};
+    return {security.code, security.name, security.market, security.kind};
 }
 
 void TfrmLevel2Stat::ShowPage(int page) {
@@ -192,7 +193,10 @@ void TfrmLevel2Stat::ShowPage(int page) {
         }
     } else if (page == 6 || page == 7) {
         const TStockStatCopy stock = hub_->StockStats(security_);
-        text = page == 6 ? statpages::StockStatPage(stock.name, stock.days) : statpages::TractorPage(stock.name, stock.runs);
+        const TStatSecurity security = hub_->Security(security_);
+        const int decimals = PriceDecimals(security.market, security.kind);
+        text = page == 6 ? statpages::StockStatPage(stock.name, stock.days, decimals)
+                         : statpages::TractorPage(stock.name, stock.runs, decimals);
     }
     ShowHtml(text);
 }

@@ -22,6 +22,7 @@ struct TStatSecurity {
     std::uint8_t market = 0;
     float circulatingShares = 0;  // in 10,000 shares
     double prevClose = 0;
+    std::uint8_t kind = 0;  // code-table class
 };
 
 // One record of the industry statistics, as the hub keeps it (12 bytes: 7-byte code, turnover).

@@ -276,6 +276,49 @@ TEST_F(Level2NowTest, ABigDealsAmountIsExactToTheCent) {
     }
 }
 
+// Every price cell shows the security's own decimals, as the quote table does: three for Shanghai's
+// B shares, funds and warrants, two for Shenzhen's B shares (quoted on a cent) and A shares.
+TEST_F(Level2NowTest, PriceCellsShowTheSecuritysOwnDecimals) {
+    hub_->securities[11] = {true, "900902", "梧安B股", "C6", 1, 10000, 0.9f, 4};
+    hub_->securities[12] = {true, "510050", "五零基金", "I", 1, 10000, 2.5f, 6};
+    hub_->securities[13] = {true, "200002", "深万B", "J", 2, 10000, 9.0f, 4};
+    hub_->securities[14] = {true, "600004", "沪A四", "A", 1, 10000, 9.0f, 2};
+    const struct {
+        std::int64_t code;
+        float price;
+        const char* shown;
+    } cases[] = {{11, 0.906f, "0.906"}, {12, 2.485f, "2.485"}, {13, 9.05f, "9.05"}, {14, 9.05f, "9.05"}};
+    window_->show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        hub_->active = {{94604, c.code, c.price, 60}};
+        hub_->bigDeals = {{94604, c.code, c.price, 600.0f}};
+        hub_->highRate = {{94604, c.code, c.price, 0.05f}};
+        hub_->industryStocks[0] = {{c.code, c.price}};
+        const struct {
+            int tab;
+            QTreeWidget& list;
+            int column;
+        } lists[] = {{TfrmLevel2Now::kActivityTab, window_->ActivityList(), 2},
+                     {TfrmLevel2Now::kBigDealTab, window_->BigDealList(), 2},
+                     {TfrmLevel2Now::kHighRateTab, window_->HighRateList(), 3},
+                     {TfrmLevel2Now::kIndustryTab, window_->IndustryStockList(), 2}};
+        for (const auto& shown : lists) {
+            window_->Header().setCurrentIndex(shown.tab);
+            for (int i = 0; i < 4; ++i) ListsArrived();
+            if (shown.tab == TfrmLevel2Now::kIndustryTab) {
+                // The stocks of the first industry in the list: show those of 农、林、牧、渔业.
+                window_->ShowIndustry(0);
+                ListsArrived();
+            }
+            ASSERT_EQ(shown.list.topLevelItemCount(), 1) << shown.tab;
+            EXPECT_EQ(shown.list.topLevelItem(0)->text(shown.column).toStdString(), c.shown) << shown.tab;
+        }
+    }
+    const auto findings = drawncheck::DrawnFindings(window_.get());
+    EXPECT_TRUE(findings.empty()) << drawncheck::FindingsText(findings).toStdString();
+}
+
 TEST_F(Level2NowTest, TheSinkOutlivesTheWindowAndPostsNothingAfterIt) {
     window_.reset();
     (*sink_)();  // must not touch the window that is gone

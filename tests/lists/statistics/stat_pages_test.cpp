@@ -12,11 +12,13 @@ namespace {
 using namespace velmora;
 using namespace velmora::statpages;
 
-// The fixtures' securities: one with a name that needs escaping, one in Shenzhen.
+// The fixtures' securities: one with a name that needs escaping, one in Shenzhen, a B share in each.
 TStatPageSecurity Lookup(std::int64_t code) {
     static const std::map<std::int64_t, TStatPageSecurity> kTable = {
         {1, {"600001", "A'<B", 1}},
         {2, {"000002", "万科", 2}},
+        {3, {"900902", "梧安B股", 1, 4}},
+        {4, {"200002", "万科B", 2, 4}},
     };
     const auto it = kTable.find(code);
     return it == kTable.end() ? TStatPageSecurity{} : it->second;
@@ -110,7 +112,7 @@ TEST(StatPages, BigTradeAndCancelPagesEscapeNamesAndLinkCodesWithTheirMarket) {
 
 TEST(StatPages, StockPagesPrintDatesTimesAndDirectionsWhateverTheLocale) {
     TStockStatDay day{20240105, 10.5f, 1200.4f, 3, 800.6f, 2, 100, 1, 50, 1};
-    const std::string page6 = StockStatPage("A'<B", {day});
+    const std::string page6 = StockStatPage("A'<B", {day}, 2);
     EXPECT_TRUE(page6.starts_with(kHead + kStyle + kBody + Title("【A&#39;&lt;B】大单统计") + kRule +
                                   "<TABLE border=0 cellspacing=0 cellpadding=2><TR><TH ROWSPAN = 2 align=\"center\" style=\"" +
                                   kBorders + "\">序号</TH>"));
@@ -126,7 +128,7 @@ TEST(StatPages, StockPagesPrintDatesTimesAndDirectionsWhateverTheLocale) {
 
     const std::vector<TTractorRun> runs = {DecodeTractorRun(TractorRecord(20240105, 93005, 2, 9.5f, 12, 100)),
                                            DecodeTractorRun(TractorRecord(20240105, 131500, 0, 9.75f, 8, 50))};
-    EXPECT_EQ(TractorPage("万科", runs),
+    EXPECT_EQ(TractorPage("万科", runs, 2),
               kHead + kStyle + kBody + Title("【万科】拖拉机单统计列表") + kRule +
                   "<TABLE border=0 cellspacing=0 cellpadding=2><TR>" + Th("序号") + Th("发生时间") + Th("价格") +
                   Th("买卖方向") + Th("笔数") + Thl("单位手数") + "</TR>" +
@@ -184,7 +186,7 @@ TEST(StatPages, HandWrittenRecordsGiveTheirCellsInTheirOrder) {
                  0x00, 0x00, 0x48, 0x42,   // cancelled sells 50 lots
                  0x04, 0x00, 0x00, 0x00};  // 4
     const std::string cell = "<td align=\"right\" width=\"40px\">";
-    EXPECT_TRUE(StockStatPage("万科", {DecodeStockStatDay(day)})
+    EXPECT_TRUE(StockStatPage("万科", {DecodeStockStatDay(day)}, 2)
                     .ends_with("<TR bgColor=\"#F5F5F5\"><td align=\"center\" width=\"35px\">1</td>"
                                "<td align=\"center\" width=\"80px\">2024/01/05</td><td align=\"center\" width=\"50px\">10.50</td>" +
                                cell + "1250</td>" + cell + "3</td>" + cell + "800</td>" + cell + "2</td>" + cell + "100</td>" +
@@ -197,7 +199,7 @@ TEST(StatPages, HandWrittenRecordsGiveTheirCellsInTheirOrder) {
                  0x00, 0x00, 0x18, 0x41,  // price 9.5, unaligned right after the byte
                  0x0C, 0x00, 0x00, 0x00,  // 12 orders
                  0x00, 0x00, 0xC8, 0x42}; // of 100 lots
-    EXPECT_TRUE(TractorPage("万科", {DecodeTractorRun(run)})
+    EXPECT_TRUE(TractorPage("万科", {DecodeTractorRun(run)}, 2)
                     .ends_with("<TR bgColor=\"#F5F5F5\"><td align=\"center\">1</td><td align=\"center\">2024/01/05 09:30:05</td>"
                                "<td align=\"center\">9.50</td><td align=\"center\">卖出</td><td align=\"center\">12</td>"
                                "<td align=\"center\">100</td></TR></TABLE></BODY></HTML>"));
@@ -225,6 +227,24 @@ TEST(StatPages, ARankingOfTenShowsTenRowsInItsOrder) {
     EXPECT_NE(BigTradePage(1, buys, 5, lookup).find("<td align=\"center\">4.90%</td><td align=\"center\">10.00</td>"
                                                     "<td align=\"center\">1.00%</td>"),
               std::string::npos);
+}
+
+// Prices show the decimals the quote table shows for their security: a Shanghai B share's three
+// (0.906, not 0.91), a Shenzhen B share's two; percentages and counts keep theirs.
+TEST(StatPages, PricesShowTheirSecuritysDecimals) {
+    const TBigBuyStatList buys = {{3, {0.0123f, 0.906f, 0.01f}}, {4, {0.0123f, 9.05f, 0.01f}}};
+    const std::string ranking = BigTradePage(1, buys, 5, Lookup);
+    EXPECT_NE(ranking.find("<td align=\"center\">1.23%</td><td align=\"center\">0.906</td>"), std::string::npos) << ranking;
+    EXPECT_NE(ranking.find("<td align=\"center\">1.23%</td><td align=\"center\">9.05</td>"), std::string::npos) << ranking;
+    const TMarketTractorStatList list = {{3, {TractorRecord(20240105, 93005, 2, 0.894f, 12, 100)}},
+                                         {4, {TractorRecord(20240105, 93005, 2, 9.05f, 12, 100)}}};
+    const std::string tractors = MarketTractorPage(list, 2, Lookup);
+    EXPECT_NE(tractors.find("new comefrom(\"900902\",\"|2024/01/05 09:30:05|卖出|0.894|12|100|1200\")"), std::string::npos);
+    EXPECT_NE(tractors.find("new comefrom(\"200002\",\"|2024/01/05 09:30:05|卖出|9.05|12|100|1200\")"), std::string::npos);
+    const TStockStatDay day{20240105, 0.896f, 1200, 3, 800, 2, 100, 1, 50, 1};
+    EXPECT_NE(StockStatPage("梧安B股", {day}, 3).find("<td align=\"center\" width=\"50px\">0.896</td>"), std::string::npos);
+    const std::string runs = TractorPage("梧安B股", {DecodeTractorRun(TractorRecord(20240105, 93005, 2, 0.906f, 12, 100))}, 3);
+    EXPECT_NE(runs.find("<td align=\"center\">0.906</td><td align=\"center\">卖出</td>"), std::string::npos) << runs;
 }
 
 TEST(StatPages, ThePageFileIsGb2312WithEveryLineEndedByCrLf) {
