@@ -1689,11 +1689,21 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
         {"资产配置及调整", 45, "ZCTZ", "TLInfo", 0, 3, "增持"},
         {"行业配置及调整", 34, "HYTZ", "TLIndustry", 0, 3, ""},
         {"基金十大持有人", 41, "SDCY", "tlTop10Holder", 0, 2, "长宁人寿保险股份有限公司－分红"},
-        {"基金管理公司交叉持仓", 46, "GSCC", "TLInfo", 0, 5, ""},
+        // No share is held by two of the company's funds (the other, the money fund, holds none): the
+        // page shows its caption over no row.
+        {"基金管理公司交叉持仓", 46, "GSCC", "TLInfo", -1, 0, "旗下基金交叉持仓情况"},
         {"基金操盘统计", 47, "CPTJ", "TLInfo", 0, 0, firstBranch.c_str()},
     };
     const auto shows = [&](const Page& page) {
         return shelltest::ProcessUntil([&] {
+            if (page.row < 0) {
+                bool captioned = false, listed = false;
+                for (const QLabel* caption : fund->findChildren<QLabel*>("pnlTop"))
+                    captioned = captioned || (caption->isVisible() && caption->text().contains(QString::fromUtf8(page.text)));
+                for (const QTreeWidget* list : fund->findChildren<QTreeWidget*>(page.list))
+                    listed = listed || (list->isVisible() && list->topLevelItemCount() > 0);
+                return captioned && !listed;
+            }
             const QString text = Cell(*fund, page.list, page.row, page.column);
             return *page.text ? text == QString::fromUtf8(page.text) : !text.isEmpty();
         }, 30000);
@@ -1876,15 +1886,17 @@ TEST_F(FundamentalsHostsAgainstSimulator, F9OnAFundShowsItsProfileStatementsAndT
     }, 30000));
     Save(fund->grab().toImage(), "viewer-fund-holders.png");
 
-    // Its company's cross holdings name the sample fund: a click on its name opens its holdings.
+    // Its company's cross holdings: the money fund holds no share, so no share is held by two of the
+    // company's funds; the page names the company over no row.
     f10->GoToModule(46, roles.moneyFund->InnerCode());
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "TLInfo", 0, 5) == name; }, 30000));
-    QTreeWidget* cross = nullptr;
-    for (QTreeWidget* l : fund->findChildren<QTreeWidget*>("TLInfo"))
-        if (l->isVisible()) cross = l;
-    ASSERT_NE(cross, nullptr);
-    QTest::mouseClick(cross->viewport(), Qt::LeftButton, {}, cross->visualRect(cross->model()->index(0, 5)).center());
-    ASSERT_TRUE(shelltest::ProcessUntil([&] { return Cell(*fund, "TLStocks", 0, 0) == QStringLiteral("1"); }, 30000));
+    ASSERT_TRUE(shelltest::ProcessUntil([&] {
+        bool captioned = false;
+        for (const QLabel* caption : fund->findChildren<QLabel*>("pnlTop"))
+            captioned = captioned || (caption->isVisible() && caption->text().contains(QStringLiteral("旗下基金交叉持仓情况")));
+        return captioned;
+    }, 30000));
+    for (const QTreeWidget* l : fund->findChildren<QTreeWidget*>("TLInfo"))
+        if (l->isVisible()) EXPECT_EQ(l->topLevelItemCount(), 0);
 }
 
 TEST_F(FundamentalsHostsAgainstSimulator, ClosingTheProgramWithTextDownloadsQueuedIsClean) {
@@ -3174,7 +3186,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, ChartsDrawWholeLabelsEveryLegendEntryA
           {"股本结构", 3, "TLChange", {}},
           {"基金持仓", 6, "TLFunds", {click("TLFunds", 1, 2)}},
           {"业绩状况", 7, "TLProfits", {figuresWith("chrEarning", 2), figuresWith("chrProfits", 2)}},
-          {"重要财务指标", 15, "TLylzk", {openFloat("TLylzk", 0, 1, "chrHistory"), historyFloatWhole}}}},
+          {"重要财务指标", 15, "TLylzk", {openFloat("TLylzk", 0, 1, "chrHistory"), historyFloatWhole, floatHidesOnAClickBeside}}}},
         {roles.fund,
          "TFundFrm",
          {{"基金净值", 44, "TLNetValue", {figuresWith("chrHistory", 4), press("MonthBtn"), oldestLeft("LineChart"), press("LJJZbtn"),
@@ -3193,7 +3205,7 @@ TEST_F(FundamentalsHostsAgainstSimulator, ChartsDrawWholeLabelsEveryLegendEntryA
           {"资产配置及调整", 45, "TLInfo", {legendOfLabels("ChartGGX"), legendOfLabels("ChartGXZ"), click("TLInfo", 0, 0)}},
           {"行业配置及调整", 34, "TLIndustry", {sharesInLegend("chrJZZB"), click("TLIndustry", 0, 0)}},
           {"基金十大持有人", 41, "tlTop10Holder", {click("tlTop10Holder", 0, 2)}},
-          {"基金管理公司交叉持仓", 46, "TLInfo", {click("TLInfo", 0, 0), sharesInLegend("chrNow"), floatHidesOnAClickBeside}},
+          // 基金管理公司交叉持仓 lists no share (the company's other fund holds none): no chart to draw.
           {"基金操盘统计", 47, "TLInfo", {sharesInLegend("chrPercent")}},
           {"基金管理公司业绩", 31, "TLFBDetail", {oldestLeft("ChartFB"), oldestLeft("ChartKF")}}}},
         {roles.moneyFund, "TFundFrm", {{"货币基金每万份收益", 43, "TLIncome", {press("LJJZbtn")}}}},

@@ -22,7 +22,12 @@ SampleShareFinance WorkShareFinanceOut(const SampleMarket& market, const SampleS
     f.earningsPerShare = report.eps;
     const auto lastYearEnd = static_cast<std::uint32_t>((f.reportDate / 10000 - 1) * 10000 + 1231);
     f.lastYearEarnings = SampleReportOf(market, share, lastYearEnd, financial).eps;
-    const auto ratio = [&](double assets) { return report.currentLiab != 0 ? std::round(assets / report.currentLiab * 10000) / 10000 : 0; };
+    // A bank's or a securities company's books have no current part: no current or quick ratio, as
+    // its indicators page shows.
+    const bool financialKind = SampleFinancialCompany(share);
+    const auto ratio = [&](double assets) {
+        return report.currentLiab != 0 && !financialKind ? std::round(assets / report.currentLiab * 10000) / 10000 : 0;
+    };
     f.currentRatio = ratio(report.currentAssets);
     f.quickRatio = ratio(report.currentAssets - report.inventory);
     // Unrounded: the 财 tab shows three decimals, the pages round the same figure to the cent.
