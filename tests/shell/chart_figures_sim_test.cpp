@@ -242,9 +242,11 @@ TEST_F(ChartFiguresAgainstSimulator, TheMinuteVolumeLabelsAreLotsOfTheDaysLarges
         TfrmGraph* view = View();
         ASSERT_NE(view, nullptr);
         TL2MinuteGraph& chart = view->Holder().MinuteChart();
+        // The minutes and the quote with its previous close (the labels' base): on a loaded machine
+        // the quote can come after the minutes.
         ASSERT_TRUE(shelltest::ProcessUntil([&] {
             view->repaint();
-            return chart.Data().code == security->InnerCode() && chart.Data().minutes.Size() > 200;
+            return chart.Data().code == security->InnerCode() && chart.Data().minutes.Size() > 200 && chart.Data().item.prevClose > 0;
         }, 30000));
         view->repaint();  // the labels of a paint follow the grid count of the one before
         const int N = chart.GridCount;
