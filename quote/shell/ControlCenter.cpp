@@ -241,6 +241,15 @@ void TControlCenter::ShowChildWindow(TChildWindowType type) { ShowView(type, fal
 
 void TControlCenter::ShowView(TChildWindowType type, bool bringForward) {
   if (chart_) chart_->EndDrawingTool();
+  // A feature's view in front (the Level-2 order book) covers the kinds' views: showing one (F5,
+  // 分时, a view's key) puts it away and brings that one forward.
+  for (const auto& [name, feature] : featureViews_) {
+    auto* window = feature ? qobject_cast<QMdiSubWindow*>(feature->parentWidget()) : nullptr;
+    if (!window || window->isHidden() || !mdiArea_ || mdiArea_->activeSubWindow() != window) continue;
+    SetViewActive(feature.data(), false);
+    window->hide();
+    bringForward = true;
+  }
   const bool switched = type != currentView_;
   if (switched) {
     DeactivateView(currentView_);

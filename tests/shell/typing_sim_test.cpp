@@ -691,6 +691,12 @@ TEST_F(TypingOnDesktop, TheOrderBooksReturnBringsBackTheChart) {
 
     ASSERT_TRUE(input_.Press(Qt::Key_F5)) << input_.Failure().toStdString();
     EXPECT_TRUE(shelltest::ProcessUntil([&] { return holder.GetMode() == kKLineMode && chartInFront(); })) << "F5";
+    // F5 with the book still in front: the book goes, the chart comes forward in its other mode.
+    ASSERT_TRUE(input_.Click(*chart) && input_.Type("L2") && input_.Press(Qt::Key_Return)) << input_.Failure().toStdString();
+    ASSERT_TRUE(shelltest::ProcessUntil([&] { return shelltest::ActiveView(*window) == book && book->isVisible(); }));
+    ASSERT_TRUE(input_.Press(Qt::Key_F5)) << input_.Failure().toStdString();
+    EXPECT_TRUE(shelltest::ProcessUntil([&] { return !book->isVisible() && holder.GetMode() == kMinuteMode && chartInFront(); }))
+        << "F5 over the book";
     QToolButton* minute = nullptr;
     for (QToolButton* button : window->ToolBar()->findChildren<QToolButton*>())
         if (button->text() == QStringLiteral("分时")) minute = button;

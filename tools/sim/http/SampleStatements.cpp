@@ -128,13 +128,6 @@ Figures FiguresOf(std::uint32_t date, SampleCompanyKind kind, int seed, double s
         f.tax = amount(0.5e9);
         f.admin = amount(4.2e9);
         f.impairment = old ? 0 : amount(0.1e9);
-        f.opExpenses = f.tax + f.admin + f.impairment;
-        f.opProfit = f.revenue - f.opExpenses;
-        if (old) {
-            f.revenue = f.interestIn + f.fees;
-            f.grossProfit = f.revenue - f.interestOut - f.tax;
-            f.opProfit = f.grossProfit - f.admin;
-        }
     } else if (financial) {
         f.interestIn = amount(9.6e9);
         // Each bank pays its own rates and runs at its own cost.
@@ -146,13 +139,6 @@ Figures FiguresOf(std::uint32_t date, SampleCompanyKind kind, int seed, double s
         f.tax = amount(0.4e9);
         f.admin = amount(2.3e9 * (1 + (static_cast<double>((paceBits >> 8) % 9) - 4) * 0.05));
         f.impairment = old ? 0 : amount(0.9e9);
-        f.opExpenses = f.tax + f.admin + f.impairment;
-        f.opProfit = f.revenue - f.opExpenses;
-        if (old) {
-            f.revenue = f.interestIn + f.fees;
-            f.grossProfit = f.revenue - f.interestOut - f.tax;
-            f.opProfit = f.grossProfit - f.admin;
-        }
     } else {
         f.revenue = amount(8.4e9);
         f.cost = amount((weak ? 8.2e9 : 6.1e9) * (1 + lean * 0.01));
@@ -166,6 +152,15 @@ Figures FiguresOf(std::uint32_t date, SampleCompanyKind kind, int seed, double s
         f.opProfit = f.revenue - f.cost - f.tax - f.selling - f.admin - f.finance - f.impairment + f.invest;
         f.grossProfit = f.revenue - f.cost - f.tax;
         if (old) f.opProfit = f.grossProfit - f.selling - f.admin - f.finance;
+    }
+    if (securities || financial) {
+        f.opExpenses = f.tax + f.admin + f.impairment;
+        f.opProfit = f.revenue - f.opExpenses;
+        if (old) {
+            f.revenue = f.interestIn + f.fees;
+            f.grossProfit = f.revenue - f.interestOut - f.tax;
+            f.opProfit = f.grossProfit - f.admin;
+        }
     }
     f.nonOpIn = amount(0.02e9);
     f.nonOpOut = amount(0.01e9);
