@@ -383,6 +383,10 @@ TEST(PriceTableRows, FinanceRowsFromBoardsAndLists) {
     EXPECT_EQ(board.Shareholders, 40000u);
     EXPECT_EQ(board.ReportDate, 20260930);
     EXPECT_EQ(board.EPS, 0.3f);
+    // A bank's assets as the finance file holds them (704,714,702,848 yuan): 70471470 万, as the
+    // quote column's 财 tab shows the same figure (a float row held 70471472).
+    s.finance.figures[0] = 704'714'680'350.47f;
+    EXPECT_EQ(FinanceRowOf(s, TRowOrigin::Board).TotalAssets, 70471470);
     EXPECT_EQ(board.CurrentRatio, 1.1f);
     EXPECT_EQ(board.QuickRatio, 0.9f);
     EXPECT_EQ(board.AvgHolding, 5000);

@@ -36,6 +36,7 @@ constexpr std::array<std::int8_t, 38> kStockSortFields = {
 // Amounts of money in the rows: in 10,000 yuan, rounded to a whole number, whichever way the row
 // was built (the reply's amount is in yuan, as the hub's own).
 float TenThousands(double value) { return static_cast<float>(std::round(value / 10000)); }
+double WholeTenThousands(double value) { return std::round(value / 10000); }
 
 std::string YesNo(std::uint8_t flag) { return std::string(flag != 0 ? kYes : kNo); }
 
@@ -345,13 +346,13 @@ TPTStockFinanceRow FinanceRowOf(const TPriceTableSource& s, TRowOrigin origin) {
     row.FloatMarketValue = static_cast<double>(s.circulatingShares) * now.price;
     row.TotalShares = finance.totalShares;
     row.FloatShares = s.circulatingShares;
-    row.TotalAssets = TenThousands(finance.figures[0]);
-    row.CurrentAssets = TenThousands(finance.figures[1]);
+    row.TotalAssets = WholeTenThousands(finance.figures[0]);
+    row.CurrentAssets = WholeTenThousands(finance.figures[1]);
     row.NetAssetPerShare = finance.figures[2];
-    row.Revenue = TenThousands(finance.figures[3]);
-    row.UnshownFigure = TenThousands(finance.figures[4]);
-    row.TotalProfit = TenThousands(finance.figures[5]);
-    row.NetProfit = TenThousands(finance.netProfit);
+    row.Revenue = WholeTenThousands(finance.figures[3]);
+    row.UnshownFigure = WholeTenThousands(finance.figures[4]);
+    row.TotalProfit = WholeTenThousands(finance.figures[5]);
+    row.NetProfit = WholeTenThousands(finance.netProfit);
     row.PE = row.NetProfit == 0 ? -10.0f : s.pe1 > 0 ? s.pe1 : -5.0f;
     row.Shareholders = static_cast<std::uint32_t>(finance.shareholders);
     row.ReportDate = finance.reportDate;

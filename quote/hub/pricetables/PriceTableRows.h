@@ -136,10 +136,14 @@ struct TPTStockFinanceRow {
     std::string Name;
     float ChangePercent = 0, Change = 0, Price = 0, Volume = 0, TurnoverRate = 0;
     double FloatMarketValue = 0;
-    float PE = 0, TotalShares = 0, FloatShares = 0, TotalAssets = 0, CurrentAssets = 0, NetAssetPerShare = 0,
-          Revenue = 0;
-    float UnshownFigure = 0;  // the finance figure after revenue; no column shows it
-    float TotalProfit = 0, NetProfit = 0;
+    float PE = 0, TotalShares = 0, FloatShares = 0;
+    // Amounts in 10,000 yuan held whole: a float holds no more than 2^24, and 9 digits of 万 show
+    // as the quote column's 财 tab shows the same figure.
+    double TotalAssets = 0, CurrentAssets = 0;
+    float NetAssetPerShare = 0;
+    double Revenue = 0;
+    double UnshownFigure = 0;  // the finance figure after revenue; no column shows it
+    double TotalProfit = 0, NetProfit = 0;
     std::uint32_t Shareholders = 0;
     std::int32_t ReportDate = 0;
     float EPS = 0, CurrentRatio = 0, QuickRatio = 0, AvgHolding = 0, AvgHoldingValue = 0;
