@@ -135,6 +135,23 @@ TEST_F(InfoWindowsTest, NotifierRisesToOneTaskbarAboveTheBottomAndGoesTheTickAft
     EXPECT_TRUE(notifier.isNull());  // freed with its window
 }
 
+// A click on the notifier's picture closes it when the click ends: closed at the press, the
+// release would land on whatever lay beneath.
+TEST_F(InfoWindowsTest, ThePictureClosesTheNotifierAtTheEndOfItsClick) {
+    QPointer<TPopupMsg> notifier = new TPopupMsg;
+    TFormPopup& window = notifier->Window();
+    notifier->ShowMessage(source_->today[0]);
+    ASSERT_TRUE(window.isVisible());
+    QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(90, 105));
+    EXPECT_TRUE(window.isVisible());
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(90, 105));
+    EXPECT_FALSE(window.isVisible());
+    QElapsedTimer clock;
+    clock.start();
+    while (notifier && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(notifier.isNull());  // freed with its window
+}
+
 TEST_F(InfoWindowsTest, InfoMineSetupMirrorsTheSixteenProfileKeys) {
     const auto& rows = NewsMineBoxes();
     ASSERT_EQ(rows.size(), 16u);

@@ -61,7 +61,12 @@ bool TFormPopup::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TFormPopup::mousePressEvent(QMouseEvent*) { close(); }  // the picture closes it
+// A click on the picture closes the notifier when it ends, as the labels' do: closed at the press,
+// the release would land on whatever lay beneath.
+void TFormPopup::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void TFormPopup::mouseReleaseEvent(QMouseEvent* event) {
+    if (rect().contains(event->position().toPoint())) close();
+}
 
 void TFormPopup::paintEvent(QPaintEvent*) {
     QPainter painter(this);
