@@ -4308,7 +4308,12 @@ TEST_F(FundamentalsHostsAgainstSimulator, MarketWideFloatsAndLegendsShowWholeInT
     ASSERT_TRUE(shelltest::ProcessUntil([&] {
         form = f10->Panel()->findChild<QWidget*>("TFundFrm");
         auto* title = form ? VisibleChild<QLabel>(form, "pnlLineTitle") : nullptr;
-        return title && !title->text().isEmpty();
+        if (!title || title->text().isEmpty()) return false;
+        // The trend lines fill after the caption: wait for the closed-end line's points.
+        auto* chart = VisibleChild<QChartView>(form, "ChartFB");
+        if (!chart || chart->chart()->series().isEmpty()) return false;
+        const auto* series = qobject_cast<const QLineSeries*>(chart->chart()->series().front());
+        return series && series->count() > 0;
     }, 30000));
     SettleCharts();
     for (const auto& [name, kind] : {std::pair{"ChartFB", "封闭式基金"}, std::pair{"ChartKF", "开放式基金"}}) {
