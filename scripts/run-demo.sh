@@ -8,7 +8,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build=${VELMORA_DEMO_BUILD_DIR:-build/demo}
-root=${VELMORA_DEMO_ROOT:-build/demo-root}
+# VELMORA_DEMO_FIGURES=market-wide: both servers with figures as wide as a real market's (the 财 tab
+# of the one agrees with the fundamentals of the other only when both have them). Each kind of
+# figures keeps its own root: the client keeps the day's base data and caches the pages it showed,
+# which the other kind's servers would contradict.
+figures=()
+case ${VELMORA_DEMO_FIGURES:-normal} in
+  normal) root=${VELMORA_DEMO_ROOT:-build/demo-root} ;;
+  market-wide) figures=(--market-wide-figures) root=${VELMORA_DEMO_ROOT:-build/demo-root-wide} ;;
+  *) echo "VELMORA_DEMO_FIGURES: normal or market-wide, not ${VELMORA_DEMO_FIGURES}" >&2; exit 2 ;;
+esac
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BENCH=OFF >/dev/null
 fi
@@ -34,14 +43,6 @@ mkdir -p "$root/System" "$root/web"
 [ -f "$root/System/techparam.cfg" ] || cp "$build/bin/System/techparam.cfg" "$root/System/"
 source scripts/sim-servers.sh
 trap stop_sim_servers EXIT
-# VELMORA_DEMO_FIGURES=market-wide: both servers with figures as wide as a real market's (the 财 tab
-# of the one agrees with the fundamentals of the other only when both have them).
-figures=()
-case ${VELMORA_DEMO_FIGURES:-normal} in
-  normal) ;;
-  market-wide) figures=(--market-wide-figures) ;;
-  *) echo "VELMORA_DEMO_FIGURES: normal or market-wide, not ${VELMORA_DEMO_FIGURES}" >&2; exit 2 ;;
-esac
 start_sim_server velmora-sim 27501 "$root/velmora-sim.log" \
   "$build/bin/velmora-sim" --port 27501 --newest-version 2 "${figures[@]}" || exit 1
 echo "The HTTP simulator listens and writes the sample files (progress in $root/velmora-httpsim.log) ..."
