@@ -697,6 +697,12 @@ TEST_F(SampleFigures, EachCompanysStatementsAreOfItsOwnKind) {
                         }
                         break;
                 }
+                // Items the books draw apart read apart: none the same amount as another by a shared base.
+                if (financial && !old) {
+                    EXPECT_NE(on("货币资金"), on("应付债券"));
+                    EXPECT_NE(on("少数股东权益"), on("应交税费"));
+                    EXPECT_NE(in("营业税金及附加（其他业务成本后）"), in("委托客户资产管理业务净收入"));
+                }
                 // The key indicators of the shares whose every page is served.
                 if (old || !std::filesystem::exists(file("Stock/CWZB", d))) continue;
                 const auto indicators = Load(file("Stock/CWZB", d), TStockCWZBFile::LoadFromStream);
@@ -2099,15 +2105,17 @@ TEST_F(SampleFigures, ThePagesOfAFundAgree) {
                      if (!units.empty()) Near(f, place + " 规模", row.Size * 10000, units.front().Total, 0.005);
                      Near(f, place + " 成立日", row.FoundingDate, profile.B.FoundingDate, 0);
                      if (Utf8(row.Name.Text()) != Utf8(profile.A.ShortName.Text())) f.push_back(place + " " + Utf8(row.Name.Text()));
-                     // The newest value, and the changes to the last month end (those of months before the trading date's).
+                     // The newest value, and its changes since the month ends three and twelve months before
+                     // the last one (the month ends of months before the trading date's): the changes of the
+                     // value the row shows.
                      std::vector<TFundJJJZ_List> values;  // month ends, newest first across the years
                      for (std::uint32_t year : dates("Fund/JJJZ", held))
                          for (const auto& v : Load(dated("Fund/JJJZ", held, year), TFundJJJZFile::LoadList).Values)
                              if (static_cast<std::int32_t>(v.Date / 100) < Market().TradeDate() / 100) values.push_back(v);
                      if (values.size() < 13) continue;
                      Near(f, place + " 净值", row.UnitValue, newestValue(held).UnitValue, 0.00005);
-                     Near(f, place + " 近三月", row.Last3Months, (values[0].UnitValue / values[3].UnitValue - 1) * 100, 0.006);
-                     Near(f, place + " 近一年", row.LastYear, (values[0].UnitValue / values[12].UnitValue - 1) * 100, 0.006);
+                     Near(f, place + " 近三月", row.Last3Months, (row.UnitValue / values[3].UnitValue - 1) * 100, 0.006);
+                     Near(f, place + " 近一年", row.LastYear, (row.UnitValue / values[12].UnitValue - 1) * 100, 0.006);
                  }
                  for (const auto& [kind, points] : {std::pair{std::uint8_t{0}, &rec.ClosedEnd}, std::pair{std::uint8_t{1}, &rec.OpenEnd}}) {
                      // 最新数据日期 (the newest point's) is the day of the net values the list shows.

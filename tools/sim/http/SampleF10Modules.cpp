@@ -1109,11 +1109,14 @@ std::string FundCompanyLayout(const LayoutContext& c) {
     }
     out += " w=" + Int(static_cast<std::int64_t>(funds.size()));
     for (const SampleSecurity* f : funds) {
+        // The changes of the value the row shows, the newest, since the month ends three and twelve
+        // months before the last one.
         const auto v = SampleLatestNetValues(*f, today, 13);
-        const auto change = [&](std::size_t back) { return v.size() > back ? (v[0].unit / v[back].unit - 1) * 100 : 0.0; };
         const auto newest = SampleNewestNetValue(*f, today);
+        const double shown = newest ? newest->unit : v.empty() ? 1.0 : v[0].unit;
+        const auto change = [&](std::size_t back) { return v.size() > back ? (shown / v[back].unit - 1) * 100 : 0.0; };
         out += " b=" + Int(open(f) ? 1 : 0) + " t51=" + NoBlanks(f->name) + " t12=" + f->code + " d=" + Num(SampleFundUnits(*f) / 1e8) +
-               " x8 i=" + Int(FundFoundingDate(today)) + " x4 d=" + Num(newest ? newest->unit : 1.0) + " d=" + Num(change(3)) +
+               " x8 i=" + Int(FundFoundingDate(today)) + " x4 d=" + Num(shown) + " d=" + Num(change(3)) +
                " d=" + Num(change(12));
     }
     return out;

@@ -125,7 +125,8 @@ Figures FiguresOf(std::uint32_t date, SampleCompanyKind kind, int seed, double s
         f.fees = f.brokerage + f.underwriting + f.assetManagement;
         f.invest = amount(2.1e9);
         f.revenue = f.interestNet + f.fees + f.invest;
-        f.tax = amount(0.5e9);
+        // Each item on a base of its own, so that no two items read alike.
+        f.tax = amount(0.46e9);
         f.admin = amount(4.2e9);
         f.impairment = old ? 0 : amount(0.1e9);
     } else if (financial) {
@@ -192,7 +193,7 @@ Figures FiguresOf(std::uint32_t date, SampleCompanyKind kind, int seed, double s
         f.clientFunds = stock(20e9);
         f.borrowings = stock(2e9);
         f.staffPay = stock(0.8e9);
-        f.taxPayable = stock(0.2e9);
+        f.taxPayable = stock(0.23e9);
         f.currentLiab = f.clientFunds + f.borrowings + f.staffPay + f.taxPayable;
         f.bonds = stock(1e9);
         f.riskReserve = stock(0.9e9);
