@@ -285,9 +285,15 @@ TEST_F(ChartFiguresAgainstSimulator, TheMinutePriceLabelsAreThePricesOfTheirGrid
         TfrmGraph* view = View();
         ASSERT_NE(view, nullptr);
         TL2MinuteGraph& chart = view->Holder().MinuteChart();
+        // Until the security's minutes and previous close are in and a paint has drawn its price labels.
+        const auto priceLabelsDrawn = [&] {
+            const auto& texts = chart.DrawnTexts();
+            return std::any_of(texts.begin(), texts.end(), [&](const TDrawnText& t) { return t.x == chart.DrawLeft() + 59; });
+        };
         ASSERT_TRUE(shelltest::ProcessUntil([&] {
             view->repaint();
-            return chart.Data().code == security->InnerCode() && chart.Data().minutes.Size() > 200;
+            return chart.Data().code == security->InnerCode() && chart.Data().minutes.Size() > 200 && chart.Data().item.prevClose > 0 &&
+                   priceLabelsDrawn();
         }, 30000));
         view->repaint();  // the labels of a paint follow the grid count of the one before
         const int N = chart.GridCount, T = chart.DrawTop(), third = (chart.DrawBottom() - T - 55) / 3, Ym = T + 20 + third;
