@@ -3516,6 +3516,7 @@ TEST_F(SampleFigures, NoTwoPagesOfASecurityDisagree) {
             };
             std::vector<const sim::SampleSecurity*> reported = shares;
             reported.push_back(Market().Find("000012", common::kMarketShenzhen));
+            reported.push_back(Market().Find("000001", common::kMarketShenzhen));  // the Shenzhen bank
             for (const sim::SampleSecurity* issuer : issuers)
                 if (std::filesystem::exists(file("Stock/ZCFZ2", issuer->code, "_" + std::to_string(newest) + ".F10"))) reported.push_back(issuer);
             for (const sim::SampleSecurity* s : reported) {
