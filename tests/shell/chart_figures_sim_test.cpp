@@ -285,31 +285,36 @@ TEST_F(ChartFiguresAgainstSimulator, TheMinutePriceLabelsAreThePricesOfTheirGrid
         TfrmGraph* view = View();
         ASSERT_NE(view, nullptr);
         TL2MinuteGraph& chart = view->Holder().MinuteChart();
-        // Until the security's minutes and previous close are in and a paint has drawn its price labels.
-        const auto priceLabelsDrawn = [&] {
-            const auto& texts = chart.DrawnTexts();
-            return std::any_of(texts.begin(), texts.end(), [&](const TDrawnText& t) { return t.x == chart.DrawLeft() + 59; });
+        // The price labels a paint drew, each with the gridline it stands on (the previous close's left
+        // out): left of the plot, above the volume labels.
+        struct Label {
+            QString text;
+            int gridline;
         };
+        const auto priceLabels = [&] {
+            const int N = chart.GridCount, T = chart.DrawTop(), third = (chart.DrawBottom() - T - 55) / 3, Ym = T + 20 + third;
+            std::vector<Label> labels;
+            for (const TDrawnText& text : chart.DrawnTexts()) {
+                const int row = text.y + 8;  // the gridline the label stands on
+                if (text.x != chart.DrawLeft() + 59 || row > Ym + third) continue;  // the volume labels lower
+                const int k = int(std::lround(double(Ym - row) * N / third));
+                if (k != 0) labels.push_back({text.text, k});
+            }
+            return labels;
+        };
+        // Until the security's minutes and previous close are in and a paint has drawn its price labels
+        // (the labels of a paint follow the grid count of the one before).
         ASSERT_TRUE(shelltest::ProcessUntil([&] {
             view->repaint();
             return chart.Data().code == security->InnerCode() && chart.Data().minutes.Size() > 200 && chart.Data().item.prevClose > 0 &&
-                   priceLabelsDrawn();
-        }, 30000));
-        view->repaint();  // the labels of a paint follow the grid count of the one before
-        const int N = chart.GridCount, T = chart.DrawTop(), third = (chart.DrawBottom() - T - 55) / 3, Ym = T + 20 + third;
+                   priceLabels().size() == std::size_t(2 * chart.GridCount);
+        }, 30000)) << priceLabels().size() << " price labels of " << 2 * chart.GridCount;
+        const int N = chart.GridCount;
         const double pc = chart.Data().item.prevClose;
         const double tick = security->kind == common::kKindAShare ? 0.01 : 0.001;
-        int labels = 0;
-        for (const TDrawnText& text : chart.DrawnTexts()) {
-            const int row = text.y + 8;  // the gridline the label stands on
-            if (text.x != chart.DrawLeft() + 59 || row > Ym + third) continue;  // the volume labels lower
-            const int k = int(std::lround(double(Ym - row) * N / third));
-            if (k == 0) continue;  // the previous close
-            ++labels;
-            EXPECT_NEAR(text.text.toDouble(), pc + k * (chart.TopPrice - pc) / N, tick / 100)
-                << text.text.toStdString() << " at gridline " << k << " of " << N;
-        }
-        EXPECT_EQ(labels, 2 * N);
+        for (const Label& label : priceLabels())
+            EXPECT_NEAR(label.text.toDouble(), pc + label.gridline * (chart.TopPrice - pc) / N, tick / 100)
+                << label.text.toStdString() << " at gridline " << label.gridline << " of " << N;
     }
 }
 
