@@ -203,6 +203,11 @@ TEST_F(Session, AbortEndsAWaitingLoginAtOnce) {
     EXPECT_EQ(LogIn(code, account_.Password), kSessionAborted);
     EXPECT_LT(std::chrono::steady_clock::now() - start, kLoginWait);
     EXPECT_FALSE(hub_->Config()->GetOnline());
+    // The program's end right after it does not wait out the read time-out of a login the channel
+    // had still queued for the silent server.
+    const auto ending = std::chrono::steady_clock::now();
+    hub_.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - ending, kLoginWait);
 }
 
 TEST_F(Session, LogInLogOutLogInAgain) {

@@ -130,9 +130,15 @@ void TTcpDownCenter::ProcessBatch(std::vector<common::TDataReq>& pending) {
     multiCode_.clear();
     for (const auto& req : pending)
         multiCode_.push_back(req.MultiCode ? std::optional<TMultiCodeReply>(AsBytes(req.Body)) : std::nullopt);
-    if (!socket_.IsConnected() && !Connect()) {
-        AnswerAllEmpty(pending);
-        return;
+    if (!socket_.IsConnected()) {
+        // A channel that is ending neither connects for what is left in its queue nor keeps a
+        // connection made while it ended: its end would otherwise wait out the read time-out.
+        const bool connected = !terminated_ && Connect();
+        if (!connected || terminated_) {
+            if (connected) socket_.Close();
+            AnswerAllEmpty(pending);
+            return;
+        }
     }
 
     std::vector<std::span<const std::uint8_t>> parts;
