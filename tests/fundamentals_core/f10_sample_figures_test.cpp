@@ -702,6 +702,7 @@ TEST_F(SampleFigures, EachCompanysStatementsAreOfItsOwnKind) {
                     EXPECT_NE(on("货币资金"), on("应付债券"));
                     EXPECT_NE(on("少数股东权益"), on("应交税费"));
                     EXPECT_NE(in("营业税金及附加（其他业务成本后）"), in("委托客户资产管理业务净收入"));
+                    EXPECT_NE(in("利息净收入"), in("利息支出"));
                 }
                 // The key indicators of the shares whose every page is served.
                 if (old || !std::filesystem::exists(file("Stock/CWZB", d))) continue;

@@ -117,7 +117,7 @@ Figures FiguresOf(std::uint32_t date, SampleCompanyKind kind, int seed, double s
         // A securities company earns its commissions, brokerage the most of them, and trades on its
         // own account (its investment income); the interest on its clients' deposits is a small part.
         f.interestIn = amount(0.9e9);
-        f.interestOut = amount(0.45e9);
+        f.interestOut = amount(0.42e9);
         f.interestNet = f.interestIn - f.interestOut;
         f.brokerage = amount(5.4e9 * (1 + lean * 0.02));
         f.underwriting = amount(1.3e9);
